@@ -1,0 +1,14 @@
+#include "host/Emulator.h"
+#include "host/Process.h"
+
+namespace host {
+
+void Emulator::println(const std::string& text) {
+    if (emuMIDletStarted.load() && emuShowDebugInfo.load()) {
+        writeStdoutLine("[EMU " + text + "]");
+    }
+}
+
+void Emulator::printlnClassOpen(const std::string& name) { println("class Opened: " + name); }
+
+}  // namespace host

@@ -1,0 +1,219 @@
+#include "host/Emulator.h"
+
+#include "host/Process.h"
+#include "profile/lcdui/Graphics.h"
+#include "profile/lcdui/Image.h"
+#include "profile/midlet/MIDlet.h"
+#include "profile/midlet/MIDletRegistry.h"
+
+namespace host {
+
+// ---- Class-level state, at its class defaults -------------------------------
+std::atomic<Emulator*> Emulator::em{nullptr};
+std::atomic<lcdui::Canvas*> Emulator::canvas{nullptr};
+std::atomic<std::shared_ptr<lcdui::Image>> Emulator::doubleBufferImg;
+std::atomic<std::shared_ptr<lcdui::Graphics>> Emulator::doubleBufferGfx;
+std::shared_ptr<midlet::MIDlet> Emulator::midletInstance;
+
+std::atomic<int> Emulator::canvasWidth{800};
+std::atomic<int> Emulator::canvasHeight{600};
+std::atomic<int> Emulator::canvasZoom{1};
+std::atomic<int> Emulator::leftSoftkey{-6};
+std::atomic<int> Emulator::rightSoftkey{-7};
+std::atomic<int> Emulator::keypadUp{-1};
+std::atomic<int> Emulator::keypadDown{-2};
+std::atomic<int> Emulator::keypadLeft{-3};
+std::atomic<int> Emulator::keypadRight{-4};
+std::atomic<int> Emulator::keypadOk{-5};
+std::string Emulator::emuKeyMap = "Generic";
+std::optional<std::string> Emulator::emuHandsetFont;
+
+std::atomic<bool> Emulator::emuShowDebugInfo{true};
+std::atomic<bool> Emulator::emuMIDletStarted{false};
+SerialSlot Emulator::emuSerially;
+std::atomic<bool> Emulator::emuPaintRunning{false};
+std::atomic<bool> Emulator::emuMakePaint{false};
+std::atomic<bool> Emulator::emuMIDletPaused{false};
+std::atomic<bool> Emulator::emuRunOneTick{false};
+std::atomic<bool> Emulator::emuToggleScreen{false};
+std::atomic<bool> Emulator::emuForceExit{false};
+std::atomic<bool> Emulator::emuCloseMIDletRequest{false};
+std::atomic<bool> Emulator::emuFullScreenEnabled{true};
+std::atomic<bool> Emulator::initialStartup{true};
+std::atomic<bool> Emulator::exitAtTheEnd{true};
+std::atomic<bool> Emulator::emuHasPointerEvents{true};
+std::atomic<bool> Emulator::emuHasFocus{true};
+std::atomic<bool> Emulator::emuAlwaysOnTop{false};
+std::atomic<bool> Emulator::cursorShown{true};
+std::atomic<int> Emulator::smMouseType{1};
+std::atomic<bool> Emulator::rightMouseButtonPressed{false};
+std::string Emulator::smAppName = "Froth";
+std::shared_ptr<lcdui::Image> Emulator::smAppIcon;
+AppletContainer* Emulator::applet = nullptr;
+std::optional<std::string> Emulator::appletParameters;
+
+const std::array<DisplayMode, 6> Emulator::BEST_DISPLAY_MODES = {{
+    {800, 600, 32, 0},
+    {800, 600, 16, 0},
+    {800, 600, 8, 0},
+    {640, 480, 32, 0},
+    {640, 480, 16, 0},
+    {640, 480, 8, 0},
+}};
+const std::string Emulator::EMULATOR_RECORD_STORE_NAME_SETTINGS = "emu_settings";
+
+// ---- Slots --------------------------------------------------------------------
+void SerialSlot::post(std::function<void()> task) {
+    std::lock_guard lock(mutex_);
+    task_ = std::move(task);
+}
+
+std::function<void()> SerialSlot::take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(task_, nullptr);
+}
+
+bool SerialSlot::pending() const {
+    std::lock_guard lock(mutex_);
+    return bool(task_);
+}
+
+void SerialSlot::clear() { take(); }
+
+void ThreadSlot::set(lang::Thread t) {
+    std::lock_guard lock(mutex_);
+    thread_ = std::move(t);
+}
+
+lang::Thread ThreadSlot::get() const {
+    std::lock_guard lock(mutex_);
+    return thread_;
+}
+
+// ---- Construction ---------------------------------------------------------------
+Emulator::Emulator() {
+    initStatics();
+    em = this;
+}
+
+void Emulator::initStatics() {
+    emuShowDebugInfo = false;
+    emuMIDletStarted = false;
+    emuMIDletPaused = false;
+    emuPaintRunning = false;
+    emuRunOneTick = false;
+    emuMakePaint = false;
+    emuForceExit = false;
+    emuAlwaysOnTop = false;
+    emuCloseMIDletRequest = false;
+    emuToggleScreen = false;
+    emuSerially.clear();
+    emuHasPointerEvents = true;
+    emuFullScreenEnabled = true;
+    emuHasFocus = true;
+    emuHandsetFont.reset();
+    emuKeyMap = "Generic";
+    appletParameters.reset();
+    smAppName.clear();
+    smAppIcon.reset();
+}
+
+void Emulator::resetForTests() {
+    initStatics();
+    emuShowDebugInfo = true;
+    em = nullptr;
+    canvas = nullptr;
+    doubleBufferImg.store(nullptr);
+    doubleBufferGfx.store(nullptr);
+    midletInstance.reset();
+    canvasWidth = 800;
+    canvasHeight = 600;
+    canvasZoom = 1;
+    leftSoftkey = -6;
+    rightSoftkey = -7;
+    keypadUp = -1;
+    keypadDown = -2;
+    keypadLeft = -3;
+    keypadRight = -4;
+    keypadOk = -5;
+    initialStartup = true;
+    exitAtTheEnd = true;
+    cursorShown = true;
+    smMouseType = 1;
+    rightMouseButtonPressed = false;
+    smAppName = "Froth";
+    applet = nullptr;
+}
+
+// ---- Back buffer ------------------------------------------------------------------
+void Emulator::emuInit() {
+    doubleBufferImg.store(nullptr);
+    doubleBufferGfx.store(nullptr);
+    auto image = lcdui::Image::createImage(canvasWidth, canvasHeight);
+    auto gfx = image->getGraphics();
+    gfx->setColor(0xFFFFFF);
+    gfx->fillRect(0, 0, canvasWidth, canvasHeight);
+    doubleBufferImg.store(image);
+    doubleBufferGfx.store(gfx);
+    forgetZoomImage();
+    hideCursor();
+}
+
+// ---- MIDlet thread ------------------------------------------------------------------
+void Emulator::emuStart(const std::string& className) {
+    execClassName = className;
+    lang::startThread([this] { run(); }, "MIDlet");
+}
+
+void Emulator::run() {
+    emuMIDletStarted = true;
+    const std::string name = execClassName;
+    try {
+        midletInstance = midlet::MIDletRegistry::create(name);
+        midletInstance->startApp();
+    } catch (const lang::ClassNotFoundException& e) {
+        println("Class not found: " + name);
+        writeStderrLine("lang.ClassNotFoundException: " + name);
+        exitProcess(EXIT_CLASS_NOT_FOUND);
+    } catch (const std::exception& e) {
+        println("Error opening Class: " + name);
+        writeStderrLine(std::string("Error opening class ") + name + ": " + e.what());
+        exitProcess(EXIT_CLASS_ERROR);
+    } catch (...) {
+        println("Error opening Class: " + name);
+        writeStderrLine("Error opening class " + name);
+        exitProcess(EXIT_CLASS_ERROR);
+    }
+
+    emuForceExit = false;
+    while (!emuForceExit.load()) {
+        try {
+            if (!emuPaintRunning.load() && emuSerially.pending()) {
+                if (auto task = emuSerially.take()) task();
+            }
+            if (emuCloseMIDletRequest.load()) {
+                lang::Thread t = MIDletThread.get();
+                if (t && !t->isAlive()) {
+                    emuCloseMIDletRequest = false;
+                    MIDletThread.set(nullptr);
+                    break;
+                }
+            }
+        } catch (const std::exception&) {
+            // A failing serial task does not end the MIDlet thread.
+        } catch (...) {
+        }
+        lang::sleepMillis(30);
+    }
+
+    emuSerially.clear();
+    println(" ");
+    println("---------------");
+    println("MIDlet Stopped!");
+    println("===============");
+    println(" ");
+    if (exitAtTheEnd.load()) exitProcess(0);
+    emuMIDletStarted = false;
+}
+
+}  // namespace host

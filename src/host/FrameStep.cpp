@@ -1,0 +1,7 @@
+#include "host/Emulator.h"
+
+namespace host {
+
+void Emulator::forgetZoomImage() {}
+
+}  // namespace host
