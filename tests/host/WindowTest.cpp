@@ -167,7 +167,9 @@ TEST(WindowEvents, WithoutCanvasOnlyTheFlagsChange) {
 }
 
 // The real window thread (this test's main thread) and a game thread.
-TEST_F(Window, WindowThreadsFrameStepSwitchesBeforeItPresents) {
+class WindowThreads : public Window {};
+
+TEST_F(WindowThreads, FrameStepSwitchesTheScreenAndPresents) {
     Emulator::initialStartup = false;
     Emulator::canvasWidth = 64;
     Emulator::canvasHeight = 48;
