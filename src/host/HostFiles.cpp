@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include "host/Emulator.h"
 #include "host/FileIO.h"
 #include "host/Process.h"
+#include "host/Zlib.h"
 
 namespace host {
 namespace {
@@ -196,7 +196,7 @@ uint32_t Emulator::crc_calc(const Bytes& data, int offset, int length) {
     if (offset < 0 || int64_t(offset) + length > int64_t(data.size())) {
         throw lang::IndexOutOfBoundsException("CRC range outside the array");
     }
-    return uint32_t(::crc32(0L, data.data() + offset, uInt(length)));
+    return crc32(0, data.data() + offset, size_t(length));
 }
 
 }  // namespace host

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "TestPng.h"
+#include "PngTestKit.h"
 #include "TestSupport.h"
 #include "host/Emulator.h"
 #include "host/FileIO.h"
@@ -18,6 +20,44 @@ using testsupport::writeFile;
 namespace {
 
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// An 8-bit indexed picture one pixel per palette entry wide, pixel i showing
+// entry i; `before` chunks go between the header and the palette.
+Bytes indexedPng(const std::vector<uint32_t>& palette, const std::vector<Bytes>& before = {},
+                 bool badPaletteCrc = false) {
+    std::vector<Bytes> parts{pngtest::signature(),
+                             pngtest::ihdr(int(palette.size()), 1, 8, 3)};
+    parts.insert(parts.end(), before.begin(), before.end());
+    Bytes plte, raw{0};  // raw: the row's filter byte, then the indices
+    for (uint32_t c : palette) {
+        plte.insert(plte.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+        raw.push_back(uint8_t(raw.size() - 1));
+    }
+    parts.push_back(pngtest::chunk("PLTE", plte, badPaletteCrc));
+    parts.push_back(pngtest::chunk("IDAT", pngtest::zlibCompress(raw)));
+    parts.push_back(pngtest::chunk("IEND", {}));
+    return pngtest::concat(parts);
+}
+
+Bytes greyPng() {
+    pngtest::PngSpec spec;
+    spec.colorType = 0;
+    return pngtest::writePng(spec, {0x80});
+}
+
+// Offset of the first chunk of that type (its length field), or npos.
+size_t findChunk(const Bytes& png, const char* type) {
+    for (size_t pos = 8; pos + 8 <= png.size(); pos += 12 + pngtest::be32(&png[pos])) {
+        if (std::memcmp(&png[pos + 4], type, 4) == 0) return pos;
+    }
+    return std::string::npos;
+}
+
+// The chunk at pos carries the CRC of its type and data.
+bool chunkCrcValid(const Bytes& png, size_t pos) {
+    const uint32_t n = pngtest::be32(&png[pos]);
+    return pngtest::be32(&png[pos + 8 + n]) == uint32_t(::crc32(0, &png[pos + 4], uInt(n + 4)));
+}
 
 // A working folder and a program folder of the test's own.
 class HostFilesTest : public ::testing::Test {
@@ -102,7 +142,7 @@ TEST_F(HostFilesTest, LoadResourceStaysInTheProgramFolder) {
 }
 
 TEST_F(HostFilesTest, LoadImageDecodesAndRecolours) {
-    const Bytes png = testpng::indexed({0x000000, 0x102030, 0xFFFFFF});
+    const Bytes png = indexedPng({0x000000, 0x102030, 0xFFFFFF});
     writeFile("pic.png", std::string(png.begin(), png.end()));
     auto image = Emulator::loadImage("pic.png");
     ASSERT_TRUE(image);
@@ -129,7 +169,7 @@ TEST_F(HostFilesTest, LoadImageFailuresAreReported) {
     EXPECT_FALSE(Emulator::loadImage("junk.png"));
     EXPECT_FALSE(Emulator::loadImage(Bytes{1, 2, 3}, std::nullopt, std::nullopt));
     // Colours given for bytes without a palette: the recolouring fails.
-    EXPECT_FALSE(Emulator::loadImage(testpng::grey(), std::vector<int32_t>{0}, std::vector<int32_t>{1}));
+    EXPECT_FALSE(Emulator::loadImage(greyPng(), std::vector<int32_t>{0}, std::vector<int32_t>{1}));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Error leyendo Imagen: nowhere.png\n"
               "Error leyendo Imagen: junk.png\n"
@@ -194,28 +234,28 @@ TEST(ChangePal, RecoloursEntriesByTheirHighNibbles) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes png = testpng::indexed(c.palette);
-        const size_t plte = testpng::findChunk(png, "PLTE");
-        png[plte + 8 + 3 * c.palette.size()] ^= 0xFF;  // a damaged CRC, rewritten either way
+        Bytes png = indexedPng(c.palette, {}, true);  // a damaged CRC, rewritten either way
+        const size_t plte = findChunk(png, "PLTE");
         Bytes& result = Emulator::changePal(png, std::vector<int32_t>{c.from}, std::vector<int32_t>{c.to});
         EXPECT_EQ(&result, &png);
-        EXPECT_EQ(png, testpng::indexed(c.after));
-        EXPECT_TRUE(testpng::chunkCrcValid(png, plte));
+        EXPECT_EQ(png, indexedPng(c.after));
+        EXPECT_TRUE(chunkCrcValid(png, plte));
     }
 }
 
 TEST(ChangePal, FirstMatchingColourWinsAndAlphaIsIgnored) {
-    Bytes png = testpng::indexed({0x000000, 0xF0F0F0});
+    Bytes png = indexedPng({0x000000, 0xF0F0F0});
     Emulator::changePal(png, std::vector<int32_t>{int32_t(0xFF000000), 0x000000, 0xF0F0F0},
                         std::vector<int32_t>{0x111111, 0x222222});  // the third from has no to
-    EXPECT_EQ(png, testpng::indexed({0x111111, 0xF0F0F0}));
+    EXPECT_EQ(png, indexedPng({0x111111, 0xF0F0F0}));
 }
 
 TEST(ChangePal, WalksThePngChunks) {
     // A chunk before the palette whose data holds the letters "PLTE".
-    Bytes png = testpng::indexed({0x000000}, {{"tEXt", {'P', 'L', 'T', 'E', 0, 0, 0, 0, 0, 0, 0}}});
+    const Bytes text = pngtest::chunk("tEXt", {'P', 'L', 'T', 'E', 0, 0, 0, 0, 0, 0, 0});
+    Bytes png = indexedPng({0x000000}, {text});
     Emulator::changePal(png, std::vector<int32_t>{0}, std::vector<int32_t>{0xABCDEF});
-    EXPECT_EQ(png, testpng::indexed({0xABCDEF}, {{"tEXt", {'P', 'L', 'T', 'E', 0, 0, 0, 0, 0, 0, 0}}}));
+    EXPECT_EQ(png, indexedPng({0xABCDEF}, {text}));
     auto image = host::decodeImage(png);
     EXPECT_EQ(image->pixels[0], 0xFFABCDEFu);
 }
@@ -228,13 +268,13 @@ TEST(ChangePal, NullColoursPassAnyBytes) {
 
 TEST(ChangePal, BadBytesFailWithoutTouchingThem) {
     const std::vector<int32_t> from{0}, to{0xFFFFFF};
-    Bytes png = testpng::indexed({0x000000, 0x000000});
-    const size_t plte = testpng::findChunk(png, "PLTE");
+    Bytes png = indexedPng({0x000000, 0x000000});
+    const size_t plte = findChunk(png, "PLTE");
 
     std::vector<std::pair<const char*, Bytes>> bad;
-    bad.push_back({"no palette", testpng::grey()});
+    bad.push_back({"no palette", greyPng()});
     bad.push_back({"not a PNG", Bytes(64, 0)});
-    bad.push_back({"signature only", testpng::signature()});
+    bad.push_back({"signature only", pngtest::signature()});
     bad.push_back({"empty", {}});
     Bytes cut(png.begin(), png.begin() + long(plte) + 12);  // the palette's data cut off
     bad.push_back({"palette cut off", cut});
@@ -256,14 +296,13 @@ TEST(ChangePal, BadBytesFailWithoutTouchingThem) {
 }
 
 TEST(ChangePal, PaletteOfPartialEntryChangesOnlyWholeEntries) {
-    Bytes png = testpng::signature();
-    testpng::putChunk(png, "IHDR", testpng::ihdr(1, 1, 8, 3));
-    testpng::putChunk(png, "PLTE", {0, 0, 0, 0});  // one entry and one stray byte
-    testpng::putChunk(png, "IEND", {});
-    const size_t plte = testpng::findChunk(png, "PLTE");
+    Bytes png = pngtest::concat({pngtest::signature(), pngtest::ihdr(1, 1, 8, 3),
+                                 pngtest::chunk("PLTE", {0, 0, 0, 0}),  // one entry and one stray byte
+                                 pngtest::chunk("IEND", {})});
+    const size_t plte = findChunk(png, "PLTE");
     Emulator::changePal(png, std::vector<int32_t>{0}, std::vector<int32_t>{0x0A0B0C});
     EXPECT_EQ(Bytes(png.begin() + long(plte) + 8, png.begin() + long(plte) + 12), (Bytes{0x0A, 0x0B, 0x0C, 0}));
-    EXPECT_TRUE(testpng::chunkCrcValid(png, plte));
+    EXPECT_TRUE(chunkCrcValid(png, plte));
 }
 
 TEST(CrcCalc, StandardCrc32OfARange) {
@@ -275,7 +314,7 @@ TEST(CrcCalc, StandardCrc32OfARange) {
     EXPECT_THROW(Emulator::crc_calc(digits, 5, 9), lang::IndexOutOfBoundsException);
     EXPECT_THROW(Emulator::crc_calc(digits, -1, 2), lang::IndexOutOfBoundsException);
 
-    const Bytes png = testpng::indexed({0x010203, 0x040506});
-    const size_t plte = testpng::findChunk(png, "PLTE");
-    EXPECT_EQ(Emulator::crc_calc(png, int(plte) + 4, 6 + 4), testpng::getInt(png, plte + 8 + 6));
+    const Bytes png = indexedPng({0x010203, 0x040506});
+    const size_t plte = findChunk(png, "PLTE");
+    EXPECT_EQ(Emulator::crc_calc(png, int(plte) + 4, 6 + 4), pngtest::be32(&png[plte + 8 + 6]));
 }
