@@ -54,6 +54,16 @@ Bytes signature();
 Bytes concat(const std::vector<Bytes>& parts);
 Bytes ihdr(int width, int height, int bitDepth, int colorType, int interlace = 0);
 Bytes zlibCompress(const Bytes& raw, int level = 6);
+struct Chunk {
+    std::string type;
+    Bytes data;
+    bool crcOk = false;
+};
+// The chunks after the signature; `complete` tells whether they fill the
+// file exactly.
+std::vector<Chunk> parseChunks(const Bytes& png, bool* complete = nullptr);
+// Inflates one whole zlib stream (checking its Adler-32); false if it is not one.
+bool zlibInflate(const Bytes& z, Bytes& out);
 // Number of chunks of the given type in a PNG file.
 int countChunks(const Bytes& png, const std::string& type);
 uint32_t be32(const uint8_t* p);
