@@ -40,6 +40,7 @@ void skip(ByteArray& in, int32_t length) {
 }  // namespace
 
 std::shared_ptr<HostImage> PNGReader::read(ByteArray& in) {
+    *this = PNGReader();  // nothing is kept from an earlier image
     if (in.readLong() != PNG_SIGNATURE) pngError();
     int32_t type = 0;
     do {
@@ -79,13 +80,13 @@ void PNGReader::readHeader(ByteArray& in) {
     const int32_t compression = in.readByte();
     const int32_t filterMethod = in.readByte();
     const int32_t interlace = in.readByte();
-    bitDepth = depth;
-    colorType = type;
     const bool knownType = type == COLOR_TYPE_GRAYSCALE || type == COLOR_TYPE_RGB || type == COLOR_TYPE_PALETTE ||
                            type == COLOR_TYPE_GRAYSCALE_WITH_ALPHA || type == COLOR_TYPE_RGB_WITH_ALPHA;
     const bool depthOk = depth == 8 || (depth == 4 && type == COLOR_TYPE_PALETTE);
     if (!knownType || !depthOk || compression != 0 || filterMethod != 0 || interlace != 0) pngError();
     if (width <= 0 || height <= 0 || int64_t(width) * height > MAX_PIXELS) pngError();
+    bitDepth = depth;
+    colorType = type;
     imgWidth = width;
     imgHeight = height;
     // Address space only: rows are added as they are decoded, so a header

@@ -42,6 +42,7 @@ public:
 
 private:
     // ---- ImageFactoryPng.cpp --------------------------------------------------
+    // The 256-entry CRC-32 table, made on first use.
     static const std::array<uint32_t, 256>& crcTable();
 };
 
