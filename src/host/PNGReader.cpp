@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 #include <limits>
+#include <new>
 #include <string>
 #include <utility>
 
