@@ -28,10 +28,10 @@ struct PngSpec {
 // big-endian) with libpng. Aborts the test on a libpng error.
 Bytes writePng(const PngSpec& spec, const Bytes& rows);
 
-// Packed row size in bytes of spec.
+// Packed row size in bytes.
 size_t rowBytes(const PngSpec& spec);
 
-// Deterministic pseudo-random sample bytes for spec; palette indices stay
+// Deterministic pseudo-random sample bytes of that shape; palette indices stay
 // below the palette size.
 Bytes randomRows(const PngSpec& spec, uint32_t seed);
 
