@@ -137,6 +137,9 @@ public:
     static void saveSettings();
     static void setTitle(const std::string& text);
     static void setIcon(std::shared_ptr<lcdui::Image> icon);
+    // Runs task on the window thread without waiting: at once when called
+    // there, else at the window thread's next pass.
+    void postToWindowThread(std::function<void()> task);
     static void setMouseType(int type);
 
     // Window fields; the SDL objects are made and used on the window thread
@@ -160,7 +163,7 @@ public:
     static constexpr int CLOSE_JOIN_MILLIS = 600;
     static std::atomic<bool> emuCanvasRotated;
     // The thread that owns SDL video (the entry thread, later the window thread).
-    std::thread::id windowThreadId;
+    std::atomic<std::thread::id> windowThreadId;
     static constexpr int INVISIBLE_CURSOR_SIZE = 16;
 
     // ---- FrameStep.cpp: frame step and presentation ---------------------------

@@ -9,6 +9,7 @@
 #include "profile/lcdui/Canvas.h"
 #include "profile/lcdui/Image.h"
 #include "profile/midlet/MIDlet.h"
+#include "profile/rms/RecordStore.h"
 
 namespace host {
 
@@ -40,7 +41,16 @@ bool ensureVideo() {
     return true;
 }
 
-bool onWindowThread(const Emulator& e) { return e.frame && std::this_thread::get_id() == e.windowThreadId; }
+bool onWindowThread(const Emulator& e) { return std::this_thread::get_id() == e.windowThreadId.load(); }
+
+void applyIcon(SDL_Window* frame, const std::shared_ptr<lcdui::Image>& image) {
+    if (!frame || !image) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image->pixels(), image->getWidth(), image->getHeight(), 32,
+                                                           image->getWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(frame, icon);
+    SDL_FreeSurface(icon);
+}
 
 }  // namespace
 
@@ -161,15 +171,7 @@ void Emulator::toggleScreen() {
     setupWindow(emuFullScreenEnabled);
     if (!emuFullScreenEnabled.load() && frame) {
         SDL_SetWindowTitle(frame, smAppName.c_str());
-        if (smAppIcon) {
-            SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(smAppIcon->pixels(), smAppIcon->getWidth(),
-                                                                   smAppIcon->getHeight(), 32,
-                                                                   smAppIcon->getWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
-            if (icon) {
-                SDL_SetWindowIcon(frame, icon);
-                SDL_FreeSurface(icon);
-            }
-        }
+        applyIcon(frame, smAppIcon);
     }
     saveSettings();
 }
@@ -209,11 +211,30 @@ std::vector<DisplayMode> Emulator::displayModes(int displayIndex) {
 
 void Emulator::setTitle(const std::string& text) {
     smAppName = text;
-    Emulator* e = em.load();
-    if (e && onWindowThread(*e)) SDL_SetWindowTitle(e->frame, text.c_str());
+    if (Emulator* e = em.load()) {
+        e->postToWindowThread([e, text] {
+            if (e->frame) SDL_SetWindowTitle(e->frame, text.c_str());
+        });
+    }
 }
 
-void Emulator::setIcon(std::shared_ptr<lcdui::Image> icon) { smAppIcon = std::move(icon); }
+void Emulator::setIcon(std::shared_ptr<lcdui::Image> icon) {
+    smAppIcon = icon;
+    if (Emulator* e = em.load()) e->postToWindowThread([e, icon] { applyIcon(e->frame, icon); });
+}
+
+void Emulator::postToWindowThread(std::function<void()> task) {
+    if (onWindowThread(*this)) {
+        task();
+        return;
+    }
+    uint32_t type = wakeEventType.load();
+    if (type == 0) return;  // no window: nothing to change
+    windowTasks.post(std::move(task));
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
 
 void Emulator::setMouseType(int type) { smMouseType = type; }
 
@@ -332,8 +353,40 @@ void Emulator::eventLoop() {
 }
 
 // ---- Host settings ------------------------------------------------------------------------
-void Emulator::loadSettings(bool) {}
+void Emulator::loadSettings(bool atStart) {
+    std::optional<lang::Bytes> record;
+    try {
+        auto store = rms::RecordStore::openRecordStore(EMULATOR_RECORD_STORE_NAME_SETTINGS, false);
+        if (!store) throw lang::IOException("no store " + EMULATOR_RECORD_STORE_NAME_SETTINGS);
+        record = store->getRecord(1);
+        store->closeRecordStore();
+    } catch (const std::exception&) {
+        writeStdoutLine("Record does not exist!");
+        return;
+    }
+    if (!record || record->empty()) return;  // nothing stored yet
+    const bool fullScreen = (*record)[0] == 1;
+    if (atStart) {
+        emuFullScreenEnabled = fullScreen;
+    } else {
+        setFullScreen(fullScreen);
+    }
+}
 
-void Emulator::saveSettings() {}
+void Emulator::saveSettings() {
+    const lang::Bytes record{uint8_t(emuFullScreenEnabled.load() ? 1 : 0)};
+    try {
+        auto store = rms::RecordStore::openRecordStore(EMULATOR_RECORD_STORE_NAME_SETTINGS, true);
+        if (!store) throw lang::IOException("no store " + EMULATOR_RECORD_STORE_NAME_SETTINGS);
+        if (store->getNumRecords() >= 1) {
+            store->setRecord(1, record, 0, 1);
+        } else {
+            store->addRecord(record, 0, 1);
+        }
+        store->closeRecordStore();
+    } catch (const std::exception&) {
+        writeStdoutLine("Saving failed!");
+    }
+}
 
 }  // namespace host
