@@ -33,7 +33,7 @@ bool ensureVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Emulator::println(std::string("No window: ") + SDL_GetError());
+        writeStderrLine(std::string("No window: ") + SDL_GetError());
         return false;
     }
     uint32_t type = SDL_RegisterEvents(1);
@@ -71,7 +71,7 @@ void Emulator::setupWindow(bool fullScreen) {
         frame = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, canvasWidth * zoom,
                                  canvasHeight * zoom, SDL_WINDOW_HIDDEN);
         if (!frame) {
-            println(std::string("No window: ") + SDL_GetError());
+            writeStderrLine(std::string("No window: ") + SDL_GetError());
             return;
         }
         renderer = SDL_CreateRenderer(frame, -1, SDL_RENDERER_ACCELERATED);
