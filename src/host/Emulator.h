@@ -159,6 +159,10 @@ public:
     // Closed by resizeWindow while it rebuilds the window; the frame step
     // waits at its start while it is closed.
     static std::atomic<bool> emuResizeHold;
+    // Set when the window closes: releases the frame step's waits while
+    // destroyApp runs; the exit flag follows only then, so that the MIDlet
+    // thread does not end the process under destroyApp.
+    static std::atomic<bool> emuWindowClosing;
     // The most a window close waits for destroyApp and the game thread.
     static constexpr int CLOSE_JOIN_MILLIS = 600;
     static std::atomic<bool> emuCanvasRotated;
@@ -186,6 +190,9 @@ public:
     // Draws the texture (canvas size) at the window origin, each canvas pixel
     // a zoom x zoom block, nearest-neighbour.
     static void imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width, int height, int zoom);
+    // True once the run is ending (the exit flag, or the window closing):
+    // every wait of the frame step ends then.
+    static bool exitRequested();
     // Makes the next presentation build its texture again at the new size.
     void forgetZoomImage();
     // Frames counted in the last full second; now in milliseconds.

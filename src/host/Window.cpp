@@ -16,6 +16,7 @@ namespace host {
 std::atomic<uint32_t> Emulator::wakeEventType{0};
 std::atomic<bool> Emulator::emuResizeHold{false};
 std::atomic<bool> Emulator::emuCanvasRotated{false};
+std::atomic<bool> Emulator::emuWindowClosing{false};
 
 namespace {
 
@@ -267,7 +268,7 @@ void Emulator::windowDeactivated() {
 void Emulator::windowIconified() { windowDeactivated(); }
 
 void Emulator::windowClosing() {
-    emuForceExit = true;
+    emuWindowClosing = true;
     const int64_t deadline = lang::monotonicMillis() + CLOSE_JOIN_MILLIS;
     // destroyApp may wait for the game thread; it runs on its own thread so
     // that the close is bounded in time whatever it does.
@@ -283,6 +284,7 @@ void Emulator::windowClosing() {
     if (lang::Thread game = MIDletThread.get()) {
         game->join(std::chrono::milliseconds(std::max<int64_t>(0, deadline - lang::monotonicMillis())));
     }
+    emuForceExit = true;
     exitProcess(0);
 }
 
