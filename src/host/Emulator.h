@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/HostImage.h"
 #include "host/HostQueues.h"
 #include "host/Lang.h"
 
@@ -96,6 +98,35 @@ public:
     static void printlnClassOpen(const std::string& name);
 
     // ---- HostFiles.cpp: files, resources, images, CRC -------------------------
+    // Colours are 0xRRGGBB (the alpha byte is ignored); null means none given.
+    using Colours = std::optional<std::vector<int32_t>>;
+    // The whole file; null after "Error leyendo: " + path when it cannot be read.
+    static std::optional<lang::Bytes> loadFile(const std::filesystem::path& file);
+    // A file of the working folder when one of that name exists, else the
+    // resource of that name.
+    static std::optional<lang::Bytes> loadFile(const std::string& name);
+    static std::optional<lang::Bytes> loadFile(const char* name) { return loadFile(std::string(name)); }
+    // A file under the program's folder ("/"-separated, relative); null
+    // when there is none.
+    static std::optional<lang::Bytes> loadResource(const std::string& name);
+    // PNG bytes (by name as loadFile finds them, or given) recoloured by
+    // changePal and decoded; null after "Error leyendo Imagen: " + name or
+    // "Error leyendo data Imagen". Given bytes are recoloured in a copy.
+    static std::shared_ptr<HostImage> loadImage(const std::string& name);
+    static std::shared_ptr<HostImage> loadImage(const std::string& name, const Colours& from, const Colours& to);
+    static std::shared_ptr<HostImage> loadImage(const lang::Bytes& bytes, const Colours& from, const Colours& to);
+    // Replaces the file with the bytes (or bytes[offset .. offset + length));
+    // "Error Grabando: " + name when that fails, the file left as it was.
+    static void saveFile(const std::string& name, const lang::Bytes& bytes);
+    static void saveFile(const std::string& name, const lang::Bytes& bytes, int offset, int length);
+    // Recolours, in place, every palette entry of indexed-colour PNG bytes
+    // whose components match from[k] in their high four bits with to[k], and
+    // rewrites the palette's CRC; returns data. lang::IllegalArgumentException
+    // for bytes without a well-formed palette chunk.
+    static lang::Bytes& changePal(lang::Bytes& data, const Colours& from, const Colours& to);
+    // CRC-32 of PNG and zlib of data[offset .. offset + length); 0 for
+    // length <= 0.
+    static uint32_t crc_calc(const lang::Bytes& data, int offset, int length);
 
     // ---- Window.cpp: window, full screen, cursor, host settings ---------------
     virtual void setupWindow(bool mode);
@@ -137,6 +168,9 @@ public:
     static void saveSettings();
     static void setTitle(const std::string& text);
     static void setIcon(std::shared_ptr<lcdui::Image> icon);
+    // Runs task on the window thread without waiting: at once when called
+    // there, else at the window thread's next pass.
+    void postToWindowThread(std::function<void()> task);
     static void setMouseType(int type);
 
     // Window fields; the SDL objects are made and used on the window thread
@@ -156,11 +190,15 @@ public:
     // Closed by resizeWindow while it rebuilds the window; the frame step
     // waits at its start while it is closed.
     static std::atomic<bool> emuResizeHold;
+    // Set when the window closes: releases the frame step's waits while
+    // destroyApp runs; the exit flag follows only then, so that the MIDlet
+    // thread does not end the process under destroyApp.
+    static std::atomic<bool> emuWindowClosing;
     // The most a window close waits for destroyApp and the game thread.
     static constexpr int CLOSE_JOIN_MILLIS = 600;
     static std::atomic<bool> emuCanvasRotated;
     // The thread that owns SDL video (the entry thread, later the window thread).
-    std::thread::id windowThreadId;
+    std::atomic<std::thread::id> windowThreadId;
     static constexpr int INVISIBLE_CURSOR_SIZE = 16;
 
     // ---- FrameStep.cpp: frame step and presentation ---------------------------
@@ -183,6 +221,9 @@ public:
     // Draws the texture (canvas size) at the window origin, each canvas pixel
     // a zoom x zoom block, nearest-neighbour.
     static void imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width, int height, int zoom);
+    // True once the run is ending (the exit flag, or the window closing):
+    // every wait of the frame step ends then.
+    static bool exitRequested();
     // Makes the next presentation build its texture again at the new size.
     void forgetZoomImage();
     // Frames counted in the last full second; now in milliseconds.
