@@ -1,6 +1,12 @@
 #include "host/HostMenu.h"
 
+#include <SDL.h>
+
+#include <thread>
 #include <utility>
+
+#include "host/Emulator.h"
+#include "host/Process.h"
 
 namespace host {
 namespace {
@@ -206,5 +212,104 @@ const char* const ABOUT_TEXT =
     "\n"
     "A phone-profile device emulator for the desktop.\n"
     "Written by the FrothFrolic developers.\n";
+
+}  // namespace host
+
+// ---- The handler ----------------------------------------------------------------
+
+namespace host {
+
+std::atomic<bool> Emulator::emuMenuHold{false};
+
+MenuBar Emulator::menuBarCreate() { return buildMenuBar(menusStr); }
+
+std::shared_ptr<MenuItem> Emulator::findMenuItem(const std::string& id) {
+    return menuBar ? host::findMenuItem(*menuBar, id) : nullptr;
+}
+
+void Emulator::showInfoBox(const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), frame);
+}
+
+namespace {
+
+// The letter keys a command feeds to the host's own key translation.
+int letterForCommand(const std::string& id) {
+    static const std::pair<const char*, char> letters[] = {
+        {"idPause", 'p'}, {"idTick", 't'},  {"idSize", 's'},  {"idRotate", 'r'},
+        {"idErase", 'e'}, {"idShot", 'h'},  {"idDebug", 'd'},
+    };
+    for (auto [name, letter] : letters) {
+        if (id == name) return letter;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void Emulator::menuCommand(const std::string& id) {
+    // The frame-step thread stops at its next frame step; the handler never
+    // waits for it, since it may itself be waiting for this thread.
+    const bool hold = bool(MIDletThread.get());
+    if (hold) {
+        writeStdoutLine("suspend - yield");
+        emuMenuHold = true;
+        std::this_thread::yield();
+    }
+
+    bool resized = false;
+    int width = 0, height = 0;
+    if (id == "idSalir") {
+        exitProcess(0);
+    } else if (id == "idAbout") {
+        showInfoBox("About", ABOUT_TEXT);
+    } else if (id == "idHelp") {
+        showInfoBox("Help", HELP_TEXT);
+    } else if (id == "idCloseMIDlet") {
+        emuCloseMIDletRequest = true;
+    } else if (int letter = letterForCommand(id)) {
+        keyPressed(letter);
+        keyReleased(letter);
+    } else if (id == "idICall") {
+        keyPressed('i');
+        lang::sleepMillis(1000);
+        keyReleased('i');
+    } else if (screenSizeForCommand(id, width, height)) {
+        canvasWidth = width;
+        canvasHeight = height;
+        if (id == "idScreenSize_PC") canvasZoom = 1;
+        resized = true;
+    } else if (id.size() == 9 && id.compare(0, 8, "idSize_x") == 0 && id[8] >= '1' && id[8] <= '4') {
+        canvasZoom = id[8] - '0';
+        resized = true;
+    } else if (id == "idSize_Auto") {
+        canvasZoom = autoZoomForArea(lang::wmul(canvasWidth, canvasHeight));
+        resized = true;
+    } else if (id == "idAlwaysOnTop") {
+        emuAlwaysOnTop = !emuAlwaysOnTop.load();
+    } else if (id == "idFullScreen") {
+        setdownWindow();
+        lang::sleepMillis(500);
+        emuFullScreenEnabled = !emuFullScreenEnabled.load();
+        setupWindow(emuFullScreenEnabled);
+    }
+    // "idOpenMIDlet" would offer a file choice that nothing uses; the other
+    // ids change nothing.
+
+    if (hold) {
+        writeStdoutLine("resume");
+        emuMenuHold = false;
+    }
+    if (resized) {
+        // A painter keeps the buffer it loaded for its frame; the next frame
+        // step paints into the new one.
+        emuInit();
+        resizeWindow();
+        println("new Zoom factor: " + std::to_string(canvasWidth) + "x" + std::to_string(canvasHeight));
+        for (int z = 1; z <= 4; ++z) {
+            if (auto item = findMenuItem("idSize_x" + std::to_string(z))) item->selected = z == canvasZoom;
+        }
+    }
+}
 
 }  // namespace host
