@@ -104,6 +104,11 @@ public:
     // ---- HostMenu.cpp: host menu and help -------------------------------------
 
     // ---- Screenshot.cpp: screenshots ------------------------------------------
+    // Writes image as RGB to the next free "Screenshots/shot_NN.png"; failures
+    // are reported on standard output and leave no file behind.
+    void saveScreenShot(const std::shared_ptr<lcdui::Image>& image);
+    // The number tried first for the next screenshot file.
+    int screenShotCnt = 0;
 
     // ---- Instance fields --------------------------------------------------------
     std::string execClassName;
