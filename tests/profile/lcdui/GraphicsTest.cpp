@@ -51,7 +51,9 @@ std::shared_ptr<Image> rgbImage(int w, int h, const std::vector<uint32_t>& px) {
 std::vector<std::string> lines(const std::string& out) {
     std::vector<std::string> v;
     std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
+    // Class-open lines come with whichever test runs first in the process.
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind("[EMU class Opened: ", 0) != 0) v.push_back(l);
     return v;
 }
 

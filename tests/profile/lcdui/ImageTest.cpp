@@ -60,7 +60,9 @@ pngtest::Bytes spoiled(pngtest::Bytes chunk) {
 std::vector<std::string> lines(const std::string& out) {
     std::vector<std::string> v;
     std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
+    // Class-open lines come with whichever test runs first in the process.
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind("[EMU class Opened: ", 0) != 0) v.push_back(l);
     return v;
 }
 
