@@ -53,7 +53,6 @@ constexpr int64_t floorDiv(i128 a, int64_t b) {
     return int64_t(q);
 }
 
-constexpr int64_t ceilDiv2(int64_t a) { return a >= 0 ? (a + 1) / 2 : -((-a) / 2); }
 
 // The outline of the ellipse through the pixel centres 0..W by 0..H: on row
 // r, its left pixel (the one nearest the curve; the right one is W - left).
