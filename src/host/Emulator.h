@@ -353,6 +353,9 @@ public:
     static std::atomic<bool> cursorShown;
     static std::atomic<int> smMouseType;
     static std::atomic<bool> rightMouseButtonPressed;
+    // Title and icon of the window; written by any thread, read by the
+    // window thread when it rebuilds the window: guarded by smAppMutex.
+    static std::mutex smAppMutex;
     static std::string smAppName;
     static std::shared_ptr<lcdui::Image> smAppIcon;
     static AppletContainer* applet;

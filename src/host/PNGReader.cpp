@@ -89,8 +89,8 @@ void PNGReader::readHeader(ByteArray& in) {
     colorType = type;
     imgWidth = width;
     imgHeight = height;
-    // Address space only: rows are added as they are decoded, so a header
-    // that promises a large image costs nothing until its data arrives.
+    // Address space only while rows decode; the picture is filled out to its
+    // full size at the end, so a header alone can cost up to MAX_PIXELS.
     imgDataARGB = std::vector<uint32_t>();
     imgDataARGB.reserve(size_t(width) * size_t(height));
 }

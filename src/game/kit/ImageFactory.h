@@ -101,9 +101,6 @@ public:
     static const Sprite defaultSprite;
 
 private:
-    // ---- ImageFactoryPng.cpp --------------------------------------------------
-    // The 256-entry CRC-32 table, made on first use.
-    static const std::array<uint32_t, 256>& crcTable();
 };
 
 }  // namespace kit

@@ -30,27 +30,11 @@ int64_t sourceOf(int64_t c, int64_t size, bool mirrored, int32_t scale) {
 
 }  // namespace
 
-const std::array<uint32_t, 256>& ImageFactory::crcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
 int32_t ImageFactory::crc32(std::span<const uint8_t> data, int32_t offset, int32_t length) {
     if (offset < 0 || length < 0 || int64_t(offset) + length > int64_t(data.size())) {
         throw lang::IndexOutOfBoundsException("crc32 range outside the data");
     }
-    const auto& table = crcTable();
-    uint32_t c = 0xFFFFFFFFu;
-    for (const uint8_t b : data.subspan(size_t(offset), size_t(length))) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-    return int32_t(~c);
+    return int32_t(host::crc32(0, data.data() + offset, size_t(length)));
 }
 
 lang::Bytes ImageFactory::buildPng(std::span<const int32_t> palette, std::span<const uint8_t> pixels, int32_t width,
