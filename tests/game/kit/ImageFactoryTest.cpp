@@ -219,6 +219,21 @@ TEST_F(ImageFactoryTest, QueueIsPreparedInSourceOrder) {
     EXPECT_EQ(ImageFactory::pendingImageCount(), 0);
 }
 
+TEST_F(ImageFactoryTest, AFailingQueuedPartDoesNotStopTheQueue) {
+    set.put(0x20005, content::rgbaSource(1, 1, {0xFFFFFFFFu}));
+    set.put(0x10001, partSprite(imageReference(1, 0, 0x20004, content::KIND_RGBA)));  // an empty entry
+    set.put(0x10002, partSprite(imageReference(1, 0, 0x20005, content::KIND_RGBA)));
+    publish();
+    ImageFactory::loadImage(0x10001, false);
+    ImageFactory::loadImage(0x10002, false);
+    EXPECT_THROW(ImageFactory::preparePendingImage(), kit::ResourceFormatException);
+    EXPECT_EQ(ImageFactory::pendingImageCount(), 2);
+    ImageFactory::preparePendingImage();
+    EXPECT_EQ(ImageFactory::pendingImageCount(), 0);
+    EXPECT_FALSE(ImageFactory::frameImages[0]);
+    EXPECT_TRUE(ImageFactory::frameImages[1]);
+}
+
 TEST_F(ImageFactoryTest, VariantsAreCachedByIdAndScale) {
     set.put(0x20000, content::rgbSource(3, 2, std::vector<uint32_t>(6, 0x00FF00)));
     set.put(0x30000, imageReference(1, 1, 0x20000, content::KIND_RGB));
