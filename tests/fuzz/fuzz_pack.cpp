@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ToolkitCanvas::clearResourceCaches();
     if (!ToolkitCanvas::openPack("r1")) return 0;
-    const int32_t count = size >= 8 ? ToolkitCanvas::readPackInt(4) : 0;
+    // The declared size may be shorter than the file: the count may not exist.
+    const int32_t count = ToolkitCanvas::packBytes->size() >= 8 ? ToolkitCanvas::readPackInt(4) : 0;
     for (int32_t i = -1; i < 40 && i <= count; ++i) {
         try {
             lang::Bytes entry = ToolkitCanvas::packEntry(i);
