@@ -299,7 +299,7 @@ std::shared_ptr<lcdui::Image> ImageFactory::buildImage(int32_t sourceId, int32_t
     int64_t height;
     int32_t format, offset;
     int64_t outBytesPerPixel;
-    const std::vector<int32_t>* palette = nullptr;
+    std::span<const int32_t> palette;
     if (kind <= 252) {
         if (size_t(kind) >= palettes.size())
             formatError(sourceId, "palette " + std::to_string(kind) + " past the " + std::to_string(palettes.size()) +
@@ -309,7 +309,7 @@ std::shared_ptr<lcdui::Image> ImageFactory::buildImage(int32_t sourceId, int32_t
         format = -1;
         offset = 10;
         outBytesPerPixel = 1;
-        palette = &palettes[size_t(kind)];
+        palette = palettes[size_t(kind)];
     } else {
         const int64_t bpp = kind == KIND_RGB ? 3 : 4;
         height = ((length - 2) / width) / bpp;
