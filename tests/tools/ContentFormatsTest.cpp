@@ -12,7 +12,7 @@
 #include "content/Texts.h"
 #include "game/kit/ToolkitCanvas.h"
 #include "host/FileIO.h"
-#include "host/HostImage.h"
+#include "profile/lcdui/FontFiles.h"
 #include "profile/lcdui/Image.h"
 
 using kit::ToolkitCanvas;
@@ -108,7 +108,8 @@ TEST_F(ContentFormats, GameFontSheetAndDescription) {
 TEST_F(ContentFormats, ProfileFontFiles) {
     content::ProfileFontFiles files = content::profileFont(content::liberationSans(true), 12);
     ASSERT_EQ(files.cor.size(), 224u * 6);
-    auto strip = host::decodeImage(files.png);
+    // Read as the profile's fonts read it.
+    auto strip = lcdui::decodeFontStrip(files.png, std::nullopt);
     ASSERT_TRUE(strip);
     const int32_t height = files.cor[3];
     EXPECT_GT(height, 8);
