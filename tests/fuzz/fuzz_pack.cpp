@@ -2,6 +2,7 @@
 // pack and never allocates more than the file holds.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +19,10 @@ const std::string& folder() {
         std::string d = (std::filesystem::temp_directory_path() / ("fuzz_pack." + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(d);
         host::setProgramFolderForTests(d);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(host::programFolder(), ec);
+        });
         return d;
     }();
     return dir;

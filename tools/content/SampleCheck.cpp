@@ -88,6 +88,9 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options)
 
     auto commands = readCommandTable(*ToolkitCanvas::getResource(ids::COMMAND_TABLE));
     if (commands.empty()) fail("no commands");
+    for (const auto& c : commands)
+        if (c.iconImageId != -1 && !ImageFactory::loadImageVariant(c.iconImageId, 0, 65536))
+            fail("icon of command " + std::to_string(c.command));
 
     // Languages: bank 0 of each with its name, code and menu text.
     int32_t languages = 0;
