@@ -10,6 +10,7 @@
 #include "content/SampleContent.h"
 #include "content/Sounds.h"
 #include "content/Texts.h"
+#include "game/kit/ImageFactory.h"
 #include "game/kit/ToolkitCanvas.h"
 #include "host/FileIO.h"
 #include "profile/lcdui/FontFiles.h"
@@ -52,6 +53,21 @@ TEST_F(ContentFormats, PacksFillGapsWithEmptyEntries) {
     EXPECT_EQ(*ToolkitCanvas::getResource(0x30001), Bytes{3});
     EXPECT_EQ(*ToolkitCanvas::getResource(0x30004), (Bytes{1, 2}));
     EXPECT_THROW(set.put(-1, {}), lang::IllegalArgumentException);
+}
+
+TEST_F(ContentFormats, IndexedSourcesCarryTheBuildersChecksums) {
+    const std::vector<uint32_t> colours = {0x000000, 0x123456, 0xABCDEF};
+    Bytes indices(40 * 30);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 7 % 3);
+    const Bytes source = content::indexedSource(40, 30, indices, colours);
+    ASSERT_EQ(source.size(), 10 + indices.size());
+    std::vector<int32_t> palette;
+    for (uint32_t c : colours) palette.push_back(int32_t(c << 8 | 0xFF));
+    // The stored checksums are copied at scale 1 unmirrored, computed otherwise:
+    // both streams must be the same bytes.
+    EXPECT_EQ(kit::ImageFactory::buildPng(palette, source, 40, 30, -1, 10, 0, 65536),
+              kit::ImageFactory::buildPng(palette, indices, 40, 30, -1, 0, 0, 65536));
+    EXPECT_THROW(content::indexedSource(2, 1, {0, 3}, colours), lang::IllegalArgumentException);
 }
 
 TEST_F(ContentFormats, TextsInModifiedUtf8) {
