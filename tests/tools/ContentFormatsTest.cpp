@@ -12,8 +12,8 @@
 #include "content/Texts.h"
 #include "game/kit/ImageFactory.h"
 #include "game/kit/ToolkitCanvas.h"
+#include "host/Emulator.h"
 #include "host/FileIO.h"
-#include "profile/lcdui/FontFiles.h"
 #include "profile/lcdui/Image.h"
 
 using kit::ToolkitCanvas;
@@ -124,8 +124,8 @@ TEST_F(ContentFormats, GameFontSheetAndDescription) {
 TEST_F(ContentFormats, ProfileFontFiles) {
     content::ProfileFontFiles files = content::profileFont(content::liberationSans(true), 12);
     ASSERT_EQ(files.cor.size(), 224u * 6);
-    // Read as the profile's fonts read it.
-    auto strip = lcdui::decodeFontStrip(files.png, std::nullopt);
+    // Decoded and tinted red as the profile's fonts do it.
+    auto strip = host::Emulator::loadImage(files.png, std::vector<int32_t>{0x000000}, std::vector<int32_t>{0xFF0000});
     ASSERT_TRUE(strip);
     const int32_t height = files.cor[3];
     EXPECT_GT(height, 8);
@@ -135,7 +135,7 @@ TEST_F(ContentFormats, ProfileFontFiles) {
     ASSERT_GT(width, 0);
     bool ink = false;
     for (int32_t y = row; y < row + height; ++y)
-        for (int32_t x = col; x < col + width; ++x) ink = ink || strip->pixels[size_t(y * strip->width + x)] == 0xFF000000u;
+        for (int32_t x = col; x < col + width; ++x) ink = ink || strip->pixels[size_t(y * strip->width + x)] == 0xFFFF0000u;
     EXPECT_TRUE(ink);
     EXPECT_EQ(strip->pixels[0] >> 24, 0u);  // index 0 is transparent
     EXPECT_EQ(content::profileFontPath("NK-6600", "small_plain", ".cor"), "LumivoxEmuFonts/NK-6600/small_plain.cor");
