@@ -15,7 +15,12 @@ using lcdui::Graphics;
 
 namespace {
 constexpr char16_t kSpace = 0x20;
+
+lcdui::Font& profileFont(lcdui::Font* font) {
+    if (!font) throw lang::NullPointerException("font without a sheet or a fallback font");
+    return *font;
 }
+}  // namespace
 
 int32_t BitmapFont::tableSize(int32_t glyphCount) {
     int32_t q = int32_t(int64_t(4) * glyphCount / 3);
@@ -109,7 +114,7 @@ int32_t BitmapFont::charWidth(char16_t c) const { return findGlyph(c); }
 
 int32_t BitmapFont::getHeight() const {
     if (sheet) return ascent + descent;
-    return fallbackFont->getHeight() + (outlined ? 2 : 0);
+    return profileFont(fallbackFont).getHeight() + (outlined ? 2 : 0);
 }
 
 int32_t BitmapFont::sheetWidth(std::u16string_view text) const {
@@ -126,7 +131,7 @@ int32_t BitmapFont::sheetWidth(std::u16string_view text) const {
 int32_t BitmapFont::stringWidth(std::optional<std::u16string_view> text) const {
     if (!text) return 0;
     if (sheet) return sheetWidth(*text);
-    return fallbackFont->stringWidth(text) + (outlined ? 2 : 0);
+    return profileFont(fallbackFont).stringWidth(text) + (outlined ? 2 : 0);
 }
 
 void BitmapFont::drawString(Graphics& g, std::optional<std::u16string_view> text, int32_t x, int32_t y,
@@ -174,7 +179,7 @@ void BitmapFont::drawSheetString(Graphics& g, std::u16string_view text, int32_t 
 
 void BitmapFont::drawFallbackString(Graphics& g, std::u16string_view text, int32_t x, int32_t y,
                                     int32_t anchor) const {
-    g.setFont(fallbackFont);
+    g.setFont(&profileFont(fallbackFont));
     const int32_t colour = g.getColor();
     if (outlined) {
         if (anchor & Graphics::LEFT)
