@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/HostImage.h"
 #include "host/HostQueues.h"
 #include "host/Lang.h"
 
@@ -96,6 +98,35 @@ public:
     static void printlnClassOpen(const std::string& name);
 
     // ---- HostFiles.cpp: files, resources, images, CRC -------------------------
+    // Colours are 0xRRGGBB (the alpha byte is ignored); null means none given.
+    using Colours = std::optional<std::vector<int32_t>>;
+    // The whole file; null after "Error leyendo: " + path when it cannot be read.
+    static std::optional<lang::Bytes> loadFile(const std::filesystem::path& file);
+    // A file of the working folder when one of that name exists, else the
+    // resource of that name.
+    static std::optional<lang::Bytes> loadFile(const std::string& name);
+    static std::optional<lang::Bytes> loadFile(const char* name) { return loadFile(std::string(name)); }
+    // A file under the program's folder ("/"-separated, relative); null
+    // when there is none.
+    static std::optional<lang::Bytes> loadResource(const std::string& name);
+    // PNG bytes (by name as loadFile finds them, or given) recoloured by
+    // changePal and decoded; null after "Error leyendo Imagen: " + name or
+    // "Error leyendo data Imagen". Given bytes are recoloured in a copy.
+    static std::shared_ptr<HostImage> loadImage(const std::string& name);
+    static std::shared_ptr<HostImage> loadImage(const std::string& name, const Colours& from, const Colours& to);
+    static std::shared_ptr<HostImage> loadImage(const lang::Bytes& bytes, const Colours& from, const Colours& to);
+    // Replaces the file with the bytes (or bytes[offset .. offset + length));
+    // "Error Grabando: " + name when that fails, the file left as it was.
+    static void saveFile(const std::string& name, const lang::Bytes& bytes);
+    static void saveFile(const std::string& name, const lang::Bytes& bytes, int offset, int length);
+    // Recolours, in place, every palette entry of indexed-colour PNG bytes
+    // whose components match from[k] in their high four bits with to[k], and
+    // rewrites the palette's CRC; returns data. lang::IllegalArgumentException
+    // for bytes without a well-formed palette chunk.
+    static lang::Bytes& changePal(lang::Bytes& data, const Colours& from, const Colours& to);
+    // CRC-32 of PNG and zlib of data[offset .. offset + length); 0 for
+    // length <= 0.
+    static uint32_t crc_calc(const lang::Bytes& data, int offset, int length);
 
     // ---- Window.cpp: window, full screen, cursor, host settings ---------------
     virtual void setupWindow(bool mode);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "host/ByteArray.h"
 #include "host/ClassOpen.h"
 #include "host/Emulator.h"
 #include "host/FileIO.h"
@@ -31,15 +32,6 @@ std::mutex& storeMutex() {
 // The open-store table, packed from the front in the order of opening.
 std::array<std::shared_ptr<RecordStore>, RecordStore::MAX_OPEN_STORES> recs;
 int numRecordStores = 0;
-
-int32_t readInt(const lang::Bytes& b, size_t pos) {
-    return int32_t(uint32_t(b[pos]) << 24 | uint32_t(b[pos + 1]) << 16 | uint32_t(b[pos + 2]) << 8 | b[pos + 3]);
-}
-
-void writeInt(lang::Bytes& b, int32_t v) {
-    uint32_t u = uint32_t(v);
-    b.insert(b.end(), {uint8_t(u >> 24), uint8_t(u >> 16), uint8_t(u >> 8), uint8_t(u)});
-}
 
 // A store name becomes a file name of the working folder.
 bool validName(const std::string& name) {
@@ -318,47 +310,45 @@ bool RecordStore::readDataLocked() {
     std::error_code ec;
     auto length = std::filesystem::file_size(data, ec);
     if (ec || length == 0) return false;
-    lang::Bytes file;
+    std::optional<host::ByteArray> in;
     try {
-        file = host::readFile(data);
-    } catch (const lang::IOException&) {
+        in.emplace(host::readFile(data));
+    } catch (const lang::Exception&) {
         return true;  // unreadable: the store keeps what it holds
     }
     // A cut-off slot count or a negative one leaves the store as it was.
-    if (file.size() < 4) return true;
-    int32_t declared = readInt(file, 0);
+    if (in->available() < 4) return true;
+    const int32_t declared = in->readInt();
     if (declared < 0) return true;
     // A damaged count is bounded by the slots the file can hold (four bytes
     // each), but never below the slots of a store made empty, so that a
     // cut-off store keeps its free slots.
-    size_t slots = std::min<size_t>(size_t(declared), std::max<size_t>(DEFAULT_SLOTS, (file.size() - 4) / 4));
-    record.assign(slots, std::nullopt);
+    const int32_t slots = std::min(declared, std::max(int32_t(DEFAULT_SLOTS), in->available() / 4));
+    record.assign(size_t(slots), std::nullopt);
     numRecords = 0;
-    size_t pos = 4;
-    for (size_t i = 0; i < slots; ++i) {
-        if (file.size() - pos < 4) break;
-        int32_t length32 = readInt(file, pos);
-        pos += 4;
-        if (length32 <= 0) continue;
-        // A record cut off by the end of the file ends the reading; its
-        // slot and every later one stay empty.
-        if (size_t(length32) > file.size() - pos) break;
-        record[i] = lang::Bytes(file.begin() + long(pos), file.begin() + long(pos + size_t(length32)));
-        pos += size_t(length32);
+    for (auto& slot : record) {
+        if (in->available() < 4) break;
+        const int32_t n = in->readInt();
+        if (n <= 0) continue;
+        // A record cut off by the end of the file ends the reading; its slot
+        // and every later one stay empty.
+        if (n > in->available()) break;
+        slot.emplace(size_t(n));
+        in->read(*slot, 0, n);
         ++numRecords;
     }
     return true;
 }
 
 void RecordStore::writeFileLocked() {
-    lang::Bytes out;
-    writeInt(out, int32_t(record.size()));
+    host::ByteArray out;
+    out.writeInt(int32_t(record.size()));
     for (const auto& slot : record) {
-        writeInt(out, slot ? int32_t(slot->size()) : 0);
-        if (slot) out.insert(out.end(), slot->begin(), slot->end());
+        out.writeInt(slot ? int32_t(slot->size()) : 0);
+        if (slot) out.write(*slot);
     }
     try {
-        host::replaceFile(data, out);
+        host::replaceFile(data, out.getData());
     } catch (const lang::IOException&) {
         throw RecordStoreException("cannot write " + data);
     }
