@@ -146,14 +146,14 @@ void BitmapFont::drawString(Graphics& g, std::optional<std::u16string_view> text
 void BitmapFont::drawSheetString(Graphics& g, std::u16string_view text, int32_t x, int32_t y,
                                  int32_t anchor) const {
     if (anchor & Graphics::HCENTER)
-        x -= sheetWidth(text) >> 1;
+        x = lang::wsub(x, sheetWidth(text) >> 1);
     else if (anchor & Graphics::RIGHT)
-        x -= sheetWidth(text);
+        x = lang::wsub(x, sheetWidth(text));
     int32_t baseline = y;
     if (anchor & Graphics::TOP)
-        baseline = y + ascent;
+        baseline = lang::wadd(y, ascent);
     else if (anchor & Graphics::BOTTOM)
-        baseline = y - descent;
+        baseline = lang::wsub(y, descent);
     if (anchor & Graphics::VCENTER) return;
 
     const int32_t clipX = g.getClipX(), clipY = g.getClipY();
@@ -164,13 +164,14 @@ void BitmapFont::drawSheetString(Graphics& g, std::u16string_view text, int32_t 
         if (i < 0) continue;
         const int32_t gw = glyphWidth[size_t(i)];
         if (c != kSpace) {
-            const int32_t top = baseline - glyphTop[size_t(i)];
+            const int32_t top = lang::wsub(baseline, glyphTop[size_t(i)]);
             const int32_t left = std::max(x, clipX);
             const int32_t top2 = std::max(top, clipY);
             const int32_t right = std::max(std::min(lang::wadd(x, gw), clipRight), left);
             const int32_t bottom = std::max(std::min(lang::wadd(top, glyphHeight[size_t(i)]), clipBottom), top2);
-            g.setClip(left, top2, right - left, bottom - top2);
-            g.drawImage(sheet, x - glyphX[size_t(i)], top - glyphY[size_t(i)], Graphics::TOP | Graphics::LEFT);
+            g.setClip(left, top2, lang::wsub(right, left), lang::wsub(bottom, top2));
+            g.drawImage(sheet, lang::wsub(x, glyphX[size_t(i)]), lang::wsub(top, glyphY[size_t(i)]),
+                        Graphics::TOP | Graphics::LEFT);
         }
         x = lang::wadd(x, gw + spacing);
     }
