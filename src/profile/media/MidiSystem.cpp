@@ -327,6 +327,8 @@ void MidiSequencer::open() {
     if (!impl_->settings) throw MidiUnavailableException("MIDI synthesis not available");
     fluid_settings_setnum(impl_->settings, "synth.sample-rate", MidiSystem::SAMPLE_RATE);
     fluid_settings_setint(impl_->settings, "synth.cpu-cores", 1);
+    // FluidSynth's default of 0.2 leaves a single note near -30 dBFS.
+    fluid_settings_setnum(impl_->settings, "synth.gain", 0.8);
     // The player's clock is the rendered samples, so the sequence keeps
     // time with what is heard, at any rendering speed.
     fluid_settings_setstr(impl_->settings, "player.timing-source", "sample");
