@@ -7,12 +7,17 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
+#include "host/HostImage.h"
+#include "host/HostQueues.h"
 #include "host/Lang.h"
 
 namespace lcdui {
@@ -24,6 +29,12 @@ class Image;
 namespace midlet {
 class MIDlet;
 }
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+union SDL_Event;
 
 namespace host {
 
@@ -87,23 +98,193 @@ public:
     static void printlnClassOpen(const std::string& name);
 
     // ---- HostFiles.cpp: files, resources, images, CRC -------------------------
+    // Colours are 0xRRGGBB (the alpha byte is ignored); null means none given.
+    using Colours = std::optional<std::vector<int32_t>>;
+    // The whole file; null after "Error leyendo: " + path when it cannot be read.
+    static std::optional<lang::Bytes> loadFile(const std::filesystem::path& file);
+    // A file of the working folder when one of that name exists, else the
+    // resource of that name.
+    static std::optional<lang::Bytes> loadFile(const std::string& name);
+    static std::optional<lang::Bytes> loadFile(const char* name) { return loadFile(std::string(name)); }
+    // A file under the program's folder ("/"-separated, relative); null
+    // when there is none.
+    static std::optional<lang::Bytes> loadResource(const std::string& name);
+    // PNG bytes (by name as loadFile finds them, or given) recoloured by
+    // changePal and decoded; null after "Error leyendo Imagen: " + name or
+    // "Error leyendo data Imagen". Given bytes are recoloured in a copy.
+    static std::shared_ptr<HostImage> loadImage(const std::string& name);
+    static std::shared_ptr<HostImage> loadImage(const std::string& name, const Colours& from, const Colours& to);
+    static std::shared_ptr<HostImage> loadImage(const lang::Bytes& bytes, const Colours& from, const Colours& to);
+    // Replaces the file with the bytes (or bytes[offset .. offset + length));
+    // "Error Grabando: " + name when that fails, the file left as it was.
+    static void saveFile(const std::string& name, const lang::Bytes& bytes);
+    static void saveFile(const std::string& name, const lang::Bytes& bytes, int offset, int length);
+    // Recolours, in place, every palette entry of indexed-colour PNG bytes
+    // whose components match from[k] in their high four bits with to[k], and
+    // rewrites the palette's CRC; returns data. lang::IllegalArgumentException
+    // for bytes without a well-formed palette chunk.
+    static lang::Bytes& changePal(lang::Bytes& data, const Colours& from, const Colours& to);
+    // CRC-32 of PNG and zlib of data[offset .. offset + length); 0 for
+    // length <= 0.
+    static uint32_t crc_calc(const lang::Bytes& data, int offset, int length);
 
     // ---- Window.cpp: window, full screen, cursor, host settings ---------------
     virtual void setupWindow(bool mode);
+    virtual void setdownWindow();
+    virtual void resizeWindow();
+    virtual void rotateWindow();
     virtual void hideCursor();
+    virtual void showCursor();
+    // The full-screen switch; window thread.
+    virtual void toggleScreen();
+    // Window events, on the window thread.
+    virtual void windowActivated();
+    virtual void windowDeiconified();
+    virtual void windowDeactivated();
+    virtual void windowIconified();
+    // Ends the process with status 0.
+    virtual void windowClosing();
     // The window thread's event loop; the entry thread runs it after start-up
     // and never returns from it.
     [[noreturn]] void eventLoop();
+    // One pass of the event loop: waits up to timeoutMillis for events,
+    // handles them, runs the posted tasks and a requested presentation.
+    void pumpEvents(int timeoutMillis);
+    // One desktop event, on the window thread.
+    void handleEvent(const SDL_Event& event);
+    // Runs the tasks posted with runOnWindowThread; window thread.
+    void runWindowTasks();
+
+    static bool getFullScreen();
+    static void setFullScreen(bool on);
+    // The first entry of BEST_DISPLAY_MODES that deviceModes offers (width,
+    // height and depth; the refresh rate is not compared), as the device's
+    // own mode; sets canvasZoom to 2 for a 640 x 480 hit.
+    static std::optional<DisplayMode> getBestDisplayMode(const std::vector<DisplayMode>& deviceModes);
+    // The display's modes in the host's terms: SDL reports a 32-bit desktop as
+    // 24 bits per pixel in 4 bytes, which counts as 32 here.
+    static std::vector<DisplayMode> displayModes(int displayIndex);
+    static void loadSettings(bool atStart);
+    static void saveSettings();
+    static void setTitle(const std::string& text);
+    static void setIcon(std::shared_ptr<lcdui::Image> icon);
+    static void setMouseType(int type);
+
+    // Window fields; the SDL objects are made and used on the window thread
+    // only. frame is made by the first setup and kept for the process.
+    SDL_Window* frame = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Cursor* invisibleCursor = nullptr;
+    int device = -1;  // the display taken into full screen; -1 while windowed
+    std::optional<DisplayMode> originalDisplayMode;
+    std::optional<DisplayMode> bestDisplayMode;
+    // Whether key events reach the canvas (the window's key handler is set).
+    std::atomic<bool> keyHandlerRegistered{false};
+    // Tasks for the window thread (invoke and wait) and the event type that
+    // wakes it; the event type is 0 until video is up.
+    WindowTaskQueue windowTasks;
+    static std::atomic<uint32_t> wakeEventType;
+    // Closed by resizeWindow while it rebuilds the window; the frame step
+    // waits at its start while it is closed.
+    static std::atomic<bool> emuResizeHold;
+    // The most a window close waits for destroyApp and the game thread.
+    static constexpr int CLOSE_JOIN_MILLIS = 600;
+    static std::atomic<bool> emuCanvasRotated;
+    // The thread that owns SDL video (the entry thread, later the window thread).
+    std::thread::id windowThreadId;
+    static constexpr int INVISIBLE_CURSOR_SIZE = 16;
 
     // ---- FrameStep.cpp: frame step and presentation ---------------------------
-    // Drops the zoom intermediate image so that it is made again at the new size.
+    // The frame step: queued canvas calls, one pointer event and one wheel
+    // step, paint into the back buffer, presentation, pause hold. Game thread.
+    virtual void makeMIDletRepaint();
+    // Carries out a pending full-screen switch, asks for a presentation and
+    // waits until the window thread has done it (or the exit flag is set).
+    virtual void forceRender();
+    // Asks the window thread to present the back buffer; the presentation
+    // clears emuMakePaint. A test's fake presenter overrides it.
+    virtual void requestPresentation();
+    // Runs task on the window thread and waits until it has run; the wait
+    // also ends when the exit flag is set. A fake presenter runs it in place.
+    virtual void runOnWindowThread(std::function<void()> task);
+    // Window thread: uploads the back buffer into the texture when upload is
+    // set (a frame step's request) and presents the texture at canvasZoom;
+    // an expose presents the last texture again.
+    void presentFrame(bool upload);
+    // Draws the texture (canvas size) at the window origin, each canvas pixel
+    // a zoom x zoom block, nearest-neighbour.
+    static void imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width, int height, int zoom);
+    // Makes the next presentation build its texture again at the new size.
     void forgetZoomImage();
+    // Frames counted in the last full second; now in milliseconds.
+    int getFps();
+    int getFps(int64_t nowMillis);
+
+    // Set by requestPresentation, taken by the window thread; only such a
+    // request uploads the back buffer.
+    std::atomic<bool> presentRequested{false};
+    SDL_Texture* zoomTexture = nullptr;  // window thread only
+    int zoomTextureWidth = 0, zoomTextureHeight = 0;
+    std::atomic<bool> zoomTextureStale{true};
+    int fpsCount = 0;
+    int64_t fpsMillis = -1;
+    int lastFpsCount = 0;
 
     // ---- Input.cpp: keys, pointer and wheel -----------------------------------
+    // Desktop key handlers (SDL key codes), window thread.
+    void keyPressed(int32_t desktopKey);
+    void keyReleased(int32_t desktopKey);
+    // Phone key codes for a desktop key; nothing for keys without an entry.
+    static std::optional<int> pressCode(int32_t desktopKey);
+    static std::optional<int> releaseCode(int32_t desktopKey);
+    // Pointer handlers: x and y in client-area pixels; buttons 1 primary,
+    // 2 middle, 3 secondary.
+    void mousePressed(int button, int x, int y);
+    void mouseReleased(int button, int x, int y);
+    void mouseMoved(int x, int y, bool buttonHeld);
+    // rotation < 0 is the wheel turned up, away from the user.
+    void mouseWheelMoved(int rotation, bool unitScroll);
+    void mouseEntered();
+    void mouseExited();
+    // Client-area point to canvas point, clamped to the canvas.
+    static std::pair<int, int> canvasPoint(int x, int y);
+    // Runs the canvas calls queued by the window thread, in order; game thread.
+    void deliverCanvasCalls();
+    // Hands the waiting pointer event and wheel step to the canvas.
+    void deliverPointerEvents();
+
+    static constexpr int KEY_BACK_SPACE = 1000;
+    static constexpr int KEY_DELETE = 1001;
+    static constexpr int KEY_ESCAPE = 1002;
+    static constexpr int KEY_F11 = 1003;
+    static constexpr int KEY_F2 = 1004;
+    static constexpr int KEY_F3 = 1005;
+    static constexpr int KEY_NUM0 = 48;
+    static constexpr int KEY_POUND = 35;
+    static constexpr int KEY_STAR = 42;
+    static constexpr int KEY_SPACE = 32;
+    static constexpr int MOUSE_TYPE_APPLET = 0;
+    static constexpr int MOUSE_TYPE_PC = 1;
+    // Window-border offsets of the browser edition's pointer coordinates; the
+    // desktop window reports client-area points and needs none.
+    static constexpr int MOUSE_X_ADD_PC = -3;
+    static constexpr int MOUSE_Y_ADD_PC = -17;
+    static constexpr int MOUSE_X_ADD_APPLET = 1;
+    static constexpr int MOUSE_Y_ADD_APPLET = 11;
+
+    int emuLastKeyPressed = 1234567;  // window thread only
+    bool emuKeyPressed = false;       // window thread only
+    PointerMailbox mailbox;
+    CanvasCallQueue canvasCalls;
 
     // ---- HostMenu.cpp: host menu and help -------------------------------------
 
     // ---- Screenshot.cpp: screenshots ------------------------------------------
+    // Writes image as RGB to the next free "Screenshots/shot_NN.png"; failures
+    // are reported on standard output and leave no file behind.
+    void saveScreenShot(const std::shared_ptr<lcdui::Image>& image);
+    // The number tried first for the next screenshot file.
+    int screenShotCnt = 0;
 
     // ---- Instance fields --------------------------------------------------------
     std::string execClassName;

@@ -14,6 +14,9 @@ class Image : public std::enable_shared_from_this<Image> {
 public:
     // A mutable image of w x h, filled with white.
     static std::shared_ptr<Image> createImage(int width, int height);
+    // An immutable image decoded from PNG bytes data[offset, offset + length);
+    // null when they do not decode.
+    static std::shared_ptr<Image> createImage(const std::vector<uint8_t>& data, int offset, int length);
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

@@ -1,0 +1,84 @@
+// Images from the game's compact resources. Class-level state only; the
+// operations are spread over one .cpp per concern, named above each group.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/Lang.h"
+
+namespace lcdui {
+class Image;
+}
+
+namespace kit {
+
+// A decoded sprite: hotspot, size, frame count, frame starts and durations,
+// frame definitions (see ImageFactorySprites.cpp). Shared and never changed.
+using Sprite = std::shared_ptr<const std::vector<int16_t>>;
+// An animation set: the sprites an AnimationPlayer can select.
+using AnimationSet = std::vector<Sprite>;
+
+class ImageFactory {
+public:
+    ImageFactory() = delete;
+
+    // ---- ImageFactoryPng.cpp: in-memory PNG builder ---------------------------
+    // A complete PNG stream of stored deflate blocks. palette: format -1 only,
+    // entries R << 24 | G << 16 | B << 8 | A. format: -1 indexed, 254 RGB,
+    // 255 RGBA. scale: 16.16 fixed point. mirror: bit 0 left-right, bit 1
+    // top-bottom.
+    static lang::Bytes buildPng(const std::vector<int32_t>* palette, const lang::Bytes& pixels, int32_t width,
+                                int32_t height, int32_t format, int32_t offset, int32_t mirror, int32_t scale);
+    static int32_t crc32(const lang::Bytes& data, int32_t offset, int32_t length);
+
+    // ---- ImageFactorySprites.cpp: images from compact resources ---------------
+    static constexpr int32_t PALETTE_LIST_ID = 0x5D0037;
+    static constexpr int32_t KIND_PNG = 253;
+    static constexpr int32_t KIND_RGB = 254;
+    static constexpr int32_t KIND_RGBA = 255;
+    // Drawing addresses the frame table through 11 bits.
+    static constexpr size_t FRAME_TABLE_LIMIT = 2048;
+    // Largest raw pixel data buildImage will have the builder write.
+    static constexpr int64_t MAX_IMAGE_BYTES = int64_t(64) << 20;
+
+    static void loadPalettes();
+    // A new decoded sprite; defaultSprite for -1. Parts are made at once
+    // (prepareNow) or queued. kit::ResourceFormatException for a resource
+    // that does not follow the format.
+    static Sprite loadImage(int32_t id, bool prepareNow = true);
+    static AnimationSet loadImages(const std::vector<int32_t>& ids, bool prepareNow = true);
+    static int32_t pendingImageCount() { return pendingCount; }
+    static void preparePendingImage();
+    // One cached image from a six-byte image reference; scale in 16.16.
+    // Nothing is cached when no image can be made.
+    static std::shared_ptr<lcdui::Image> loadImageVariant(int32_t id, int32_t reserved, int32_t scale);
+    // The image of a pixel source; scale in 16.16. Null when the PNG does
+    // not decode.
+    static std::shared_ptr<lcdui::Image> buildImage(int32_t sourceId, int32_t kind, int32_t mirror, int32_t scale);
+
+    // Restores the empty class state. Tests only.
+    static void resetForTests();
+
+    // Palette i, entry j: R << 24 | G << 16 | B << 8 | 0xFF.
+    static std::vector<std::vector<int32_t>> palettes;
+    // The frame table, one entry per distinct image part; an image slot is
+    // empty while its part waits in the queue or when it could not be made.
+    static std::vector<std::shared_ptr<lcdui::Image>> frameImages;
+    static std::vector<int32_t> frameSources;
+    // kind | (scale - 1) << 11 | mirror << 13
+    static std::vector<uint16_t> frameKeys;
+    // Records of 5 values {table index, source id, kind, mirror, scale},
+    // sorted by source id, stable.
+    static std::vector<int32_t> pendingParts;
+    static int32_t pendingCount;
+    static int32_t pendingCursor;
+    static std::unordered_map<std::string, std::shared_ptr<lcdui::Image>> variantCache;
+    // {0, 0, 0, 0, 1, 7, 32767, 0, 0}: one empty frame of 32767 ms.
+    static const Sprite defaultSprite;
+};
+
+}  // namespace kit

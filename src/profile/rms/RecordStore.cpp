@@ -1,0 +1,357 @@
+#include "profile/rms/RecordStore.h"
+
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <mutex>
+
+#include "host/ByteArray.h"
+#include "host/ClassOpen.h"
+#include "host/Emulator.h"
+#include "host/FileIO.h"
+
+namespace rms {
+namespace {
+
+using host::Emulator;
+
+void classOpened() { host::classOpenedOnce<RecordStore>("javax.microedition.rms.RecordStore"); }
+
+// One lock for the open-store table, every store and their files: stores are
+// a few hundred bytes and each use is short.
+std::mutex& storeMutex() {
+    static std::mutex m;
+    return m;
+}
+
+// The open-store table, packed from the front in the order of opening.
+std::array<std::shared_ptr<RecordStore>, RecordStore::MAX_OPEN_STORES> recs;
+int numRecordStores = 0;
+
+// A store name becomes a file name of the working folder.
+bool validName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) return false;
+    return lang::toUtf16(name).size() <= size_t(RecordStore::MAX_NAME_LENGTH);
+}
+
+lang::Bytes copyRange(const lang::Bytes& data, int offset, int numBytes) {
+    if (offset < 0 || numBytes < 0 || int64_t(offset) + numBytes > int64_t(data.size())) {
+        throw lang::IndexOutOfBoundsException("record range outside the array");
+    }
+    return lang::Bytes(data.begin() + offset, data.begin() + offset + numBytes);
+}
+
+}  // namespace
+
+RecordStore::RecordStore(std::string file) : data(std::move(file)), record(DEFAULT_SLOTS) { classOpened(); }
+
+int RecordStore::findOpenLocked(const std::string& file) {
+    for (int i = 0; i < numRecordStores; ++i) {
+        if (recs[size_t(i)]->data == file) return i;
+    }
+    return -1;
+}
+
+void RecordStore::removeOpenLocked(int index) {
+    for (int i = index; i + 1 < numRecordStores; ++i) recs[size_t(i)] = std::move(recs[size_t(i) + 1]);
+    recs[size_t(--numRecordStores)].reset();
+}
+
+// ---- Class operations ---------------------------------------------------------
+std::shared_ptr<RecordStore> RecordStore::openRecordStore(const std::string& name, bool createIfNecessary) {
+    classOpened();
+    Emulator::println("openRecordStore(" + name + ", " + (createIfNecessary ? "true" : "false") + ")");
+    if (!validName(name)) {
+        Emulator::println("INVALID RECORD STORE (rms)");
+        return nullptr;
+    }
+    const std::string file = name + ".rms";
+    std::lock_guard lock(storeMutex());
+    if (int i = findOpenLocked(file); i >= 0) return recs[size_t(i)];
+    if (numRecordStores == MAX_OPEN_STORES) throw RecordStoreException("too many open record stores");
+
+    // The file is made even without createIfNecessary: callers open a store
+    // only to use it, and the first start must find an empty one.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) ::close(fd);
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        Emulator::println("INVALID RECORD STORE (rms)");
+        return nullptr;
+    }
+    auto store = std::make_shared<RecordStore>(file);
+    store->readDataLocked();
+    recs[size_t(numRecordStores++)] = store;
+    return store;
+}
+
+std::shared_ptr<RecordStore> RecordStore::openRecordStore(const std::string& name, bool, int, bool) {
+    classOpened();
+    Emulator::println("openRecordStore(" + name + ",flag, int, int) to be implemented!!!");
+    return nullptr;
+}
+
+std::shared_ptr<RecordStore> RecordStore::openRecordStore(const std::string& name, const std::string&,
+                                                          const std::string&) {
+    classOpened();
+    Emulator::println("openRecordStore(" + name + ", String, String) to be implemented!!!");
+    return nullptr;
+}
+
+void RecordStore::deleteRecordStore(const std::string& name) {
+    classOpened();
+    Emulator::println("deleteRecordStore(" + name + ")");
+    std::lock_guard lock(storeMutex());
+    int i = findOpenLocked(name + ".rms");
+    if (i < 0) return;
+    removeOpenLocked(i);
+    std::error_code ec;
+    std::filesystem::remove(name + ".rms", ec);
+    if (ec) throw RecordStoreException("cannot delete " + name);
+}
+
+std::optional<std::vector<std::string>> RecordStore::listRecordStores() {
+    classOpened();
+    Emulator::println("listRecordStores()");
+    std::lock_guard lock(storeMutex());
+    if (numRecordStores == 0) {
+        Emulator::println("No records found!");
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < numRecordStores; ++i) {
+        names.push_back(recs[size_t(i)]->data);
+        Emulator::println("Record [" + std::to_string(i) + "] " + names.back());
+    }
+    return names;
+}
+
+void RecordStore::resetForTests() {
+    std::lock_guard lock(storeMutex());
+    while (numRecordStores > 0) removeOpenLocked(numRecordStores - 1);
+}
+
+// ---- Store operations -----------------------------------------------------------
+void RecordStore::checkId(int recordId) const {
+    if (recordId < 1 || recordId > int64_t(record.size())) throw InvalidRecordIDException("no record " + std::to_string(recordId));
+}
+
+template <class Change>
+void RecordStore::changeAndWrite(Change change) {
+    auto oldRecord = record;
+    int32_t oldCount = numRecords;
+    change();
+    try {
+        writeFileLocked();
+    } catch (...) {
+        record = std::move(oldRecord);
+        numRecords = oldCount;
+        throw;
+    }
+}
+
+int RecordStore::addRecord(const lang::Bytes& bytes, int offset, int numBytes) {
+    Emulator::println("addRecord(byte[], int, int)");
+    lang::Bytes copy = copyRange(bytes, offset, numBytes);
+    std::lock_guard lock(storeMutex());
+    // The slot after the last record, so that a store with empty slots
+    // among its records never loses one.
+    size_t slot = record.size();
+    while (slot > 0 && !record[slot - 1]) --slot;
+    if (slot == record.size()) throw RecordStoreFullException("no free record slot");
+    changeAndWrite([&] {
+        record[slot] = std::move(copy);
+        ++numRecords;
+    });
+    return int(slot) + 1;
+}
+
+void RecordStore::addRecordListener(RecordListener*) { Emulator::println("addRecordListener() to be implemented!!!"); }
+
+void RecordStore::closeRecordStore() {
+    Emulator::println("closeRecordStore()");
+    std::lock_guard lock(storeMutex());
+    for (int i = 0; i < numRecordStores; ++i) {
+        if (recs[size_t(i)].get() == this) {
+            removeOpenLocked(i);
+            if (numRecords != 0) writeFileLocked();
+            return;
+        }
+    }
+}
+
+void RecordStore::deleteRecord(int recordId) {
+    Emulator::println("deleteRecord(int)");
+    std::lock_guard lock(storeMutex());
+    checkId(recordId);
+    if (!record[size_t(recordId) - 1]) throw InvalidRecordIDException("no record " + std::to_string(recordId));
+    // Written at once, so that the record stays deleted even when the store
+    // is left empty (an empty store is not written on closing).
+    changeAndWrite([&] {
+        record.erase(record.begin() + (recordId - 1));
+        record.emplace_back();
+        --numRecords;
+    });
+}
+
+RecordEnumeration* RecordStore::enumerateRecords(RecordFilter*, RecordComparator*, bool) {
+    Emulator::println("enumerateRecords() to be implemented!!!");
+    return nullptr;
+}
+
+int64_t RecordStore::getLastModified() {
+    Emulator::println("getLastModified() to be implemented!!!");
+    return 0;
+}
+
+std::optional<std::string> RecordStore::getName() {
+    Emulator::println("getName() to be implemented!!!");
+    return std::nullopt;
+}
+
+int RecordStore::getNextRecordID() {
+    Emulator::println("getNextRecordID() to be implemented!!!");
+    return 0;
+}
+
+int RecordStore::getNumRecords() {
+    int32_t count;
+    {
+        std::lock_guard lock(storeMutex());
+        count = numRecords;
+    }
+    Emulator::println("getNumRecords(): " + std::to_string(count));
+    return count;
+}
+
+std::optional<lang::Bytes> RecordStore::getRecord(int recordId) {
+    Emulator::println("getRecord(int)");
+    std::lock_guard lock(storeMutex());
+    bool read = readDataLocked();
+    checkId(recordId);
+    if (!read) return std::nullopt;
+    return record[size_t(recordId) - 1];
+}
+
+int RecordStore::getRecord(int recordId, lang::Bytes& buffer, int offset) {
+    Emulator::println("getRecord(int, byte[], int)");
+    std::lock_guard lock(storeMutex());
+    bool read = readDataLocked();
+    checkId(recordId);
+    const auto& slot = record[size_t(recordId) - 1];
+    if (!read || !slot) return 0;
+    if (offset < 0 || int64_t(offset) + int64_t(slot->size()) > int64_t(buffer.size())) {
+        throw lang::IndexOutOfBoundsException("record does not fit the buffer");
+    }
+    std::copy(slot->begin(), slot->end(), buffer.begin() + offset);
+    return int(slot->size());
+}
+
+int RecordStore::getRecordSize(int recordId) {
+    Emulator::println("getRecordSize(int)");
+    std::lock_guard lock(storeMutex());
+    checkId(recordId);
+    const auto& slot = record[size_t(recordId) - 1];
+    if (!slot) throw lang::NullPointerException("empty record slot");
+    return int(slot->size());
+}
+
+int RecordStore::getSize() {
+    Emulator::println("getSize() to be implemented!!!");
+    return 0;
+}
+
+int RecordStore::getSizeAvailable() {
+    Emulator::println("getSizeAvailable() to be implemented!!!");
+    return 0;
+}
+
+int RecordStore::getVersion() {
+    Emulator::println("getVersion() to be implemented!!!");
+    return 0;
+}
+
+bool RecordStore::readData() {
+    std::lock_guard lock(storeMutex());
+    return readDataLocked();
+}
+
+void RecordStore::removeRecordListener(RecordListener*) {
+    Emulator::println("removeRecordListener() to be implemented!!!");
+}
+
+void RecordStore::setMode(int, bool) { Emulator::println("setMode(int, boolean) to be implemented!!!"); }
+
+void RecordStore::setRecord(int recordId, const lang::Bytes& newData, int offset, int numBytes) {
+    Emulator::println("setRecord(int, byte[], int, int)");
+    lang::Bytes copy = copyRange(newData, offset, numBytes);
+    std::lock_guard lock(storeMutex());
+    checkId(recordId);
+    changeAndWrite([&] {
+        auto& slot = record[size_t(recordId) - 1];
+        if (!slot) ++numRecords;
+        slot = std::move(copy);
+    });
+}
+
+void RecordStore::writeData() {
+    std::lock_guard lock(storeMutex());
+    if (numRecords != 0) writeFileLocked();
+}
+
+// ---- File ---------------------------------------------------------------------
+bool RecordStore::readDataLocked() {
+    std::error_code ec;
+    auto length = std::filesystem::file_size(data, ec);
+    if (ec || length == 0) return false;
+    std::optional<host::ByteArray> in;
+    try {
+        in.emplace(host::readFile(data));
+    } catch (const lang::Exception&) {
+        return true;  // unreadable: the store keeps what it holds
+    }
+    // A cut-off slot count or a negative one leaves the store as it was.
+    if (in->available() < 4) return true;
+    const int32_t declared = in->readInt();
+    if (declared < 0) return true;
+    // A damaged count is bounded by the slots the file can hold (four bytes
+    // each), but never below the slots of a store made empty, so that a
+    // cut-off store keeps its free slots.
+    const int32_t slots = std::min(declared, std::max(int32_t(DEFAULT_SLOTS), in->available() / 4));
+    record.assign(size_t(slots), std::nullopt);
+    numRecords = 0;
+    for (auto& slot : record) {
+        if (in->available() < 4) break;
+        const int32_t n = in->readInt();
+        if (n <= 0) continue;
+        // A record cut off by the end of the file ends the reading; its slot
+        // and every later one stay empty.
+        if (n > in->available()) break;
+        slot.emplace(size_t(n));
+        in->read(*slot, 0, n);
+        ++numRecords;
+    }
+    return true;
+}
+
+void RecordStore::writeFileLocked() {
+    host::ByteArray out;
+    out.writeInt(int32_t(record.size()));
+    for (const auto& slot : record) {
+        out.writeInt(slot ? int32_t(slot->size()) : 0);
+        if (slot) out.write(*slot);
+    }
+    try {
+        host::replaceFile(data, out.getData());
+    } catch (const lang::IOException&) {
+        throw RecordStoreException("cannot write " + data);
+    }
+}
+
+}  // namespace rms

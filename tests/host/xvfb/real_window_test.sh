@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The host in a real window on a virtual X display: the test MIDlet's pattern
+# appears zoomed at the window's content origin, synthetic keys and pointer
+# events arrive as phone key codes and canvas points, focus loss pauses, and
+# closing the window ends the process with status 0.
+#   real_window_test.sh WINDOWHOST X_WINDOW_CTL
+# Every wait is bounded; the whole run is limited by the outer timeout.
+set -euo pipefail
+host=$1
+wm=$2
+if [ -z "${FF_IN_XVFB:-}" ]; then
+  export FF_IN_XVFB=1
+  exec timeout -k 5 90 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
+
+export SDL_VIDEODRIVER=x11
+unset SDL_AUDIODRIVER
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- host output:" >&2
+  cat "$work/out" >&2 || true
+  exit 1
+}
+# Waits up to $2 tenths of a second for a line matching $1 in the output.
+wait_line() {
+  for _ in $(seq "$2"); do
+    grep -qx -- "$1" "$work/out" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Waits up to $3 tenths of a second for $2 lines matching $1.
+wait_count() {
+  for _ in $(seq "$3"); do
+    [ "$(grep -cx -- "$1" "$work/out" || true)" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Pixel (x, y) of the last screenshot as "r,g,b".
+pixel() {
+  convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 |
+    sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+
+# Stored setting: a window (record 1 holds the byte 0).
+printf '\0\0\0\1\0\0\0\1\0' >"$work/emu_settings.rms"
+(cd "$work" && exec "$host" -canvas 40 30 -zoom 2 >"$work/out" 2>"$work/err") &
+pid=$!
+wait_line "ready 2" 100 || fail "no first frame at zoom 2"
+
+win=
+for _ in $(seq 50); do
+  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || fail "no visible window"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+ox=$X
+oy=$Y
+[ "$WIDTH" = 80 ] && [ "$HEIGHT" = 60 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 80x60"
+
+# The pattern, zoomed 2: canvas pixel (x, y) covers window pixels 2x..2x+1, 2y..2y+1.
+sleep 0.3
+import -window root "$work/shot.png"
+check() {  # window-relative x, y, expected "r,g,b"
+  local got
+  got=$(pixel $((ox + $1)) $((oy + $2)))
+  [ "$got" = "$3" ] || fail "pixel ($1,$2) is $got, expected $3"
+}
+check 0 0 255,0,0
+check 39 29 255,0,0
+check 40 0 0,255,0
+check 79 29 0,255,0
+check 0 30 0,0,255
+check 40 30 0,0,0
+check 77 57 0,0,0
+check 78 59 255,255,0   # canvas (39, 29): yellow, 2 x 2 window pixels
+check 79 58 255,255,0
+check 77 59 0,0,0
+check 0 58 255,0,255    # canvas (0, 29): magenta
+check 1 59 255,0,255
+check 2 59 0,0,255
+
+# Keys: focus the window first (no window manager here).
+xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+sleep 0.2
+xdotool key --window "$win" KP_8 Escape a F12
+wait_line "keyReleased 50" 30 || fail "number pad 8 not sent as 50"
+wait_line "keyPressed 50" 1 || fail "no press for number pad 8"
+wait_line "keyPressed -6" 30 || fail "Escape not sent as the left soft key"
+wait_line "keyPressed 65" 30 || fail "a not sent as 65"
+wait_line "keyPressed 35" 30 || fail "F12 not sent as 35"
+grep -qx "keyReleased -6" "$work/out" && fail "Escape sent a release"
+
+# Pointer: window point (21, 41) is canvas point (10, 20) at zoom 2.
+xdotool mousemove $((ox + 21)) $((oy + 41))
+wait_line "pointerDragged 10 20" 30 || fail "motion not delivered as a drag at (10,20)"
+xdotool mousedown 1
+wait_line "pointerPressed 10 20" 30 || fail "press not delivered"
+sleep 0.2
+xdotool mouseup 1
+wait_line "pointerReleased 10 20" 30 || fail "release not delivered"
+xdotool mousemove $((ox + 79)) $((oy + 59))
+wait_line "pointerDragged 39 29" 30 || fail "motion at the corner"
+xdotool mousedown 3
+wait_line "pointerPressed 39 29 right" 30 || fail "secondary press"
+sleep 0.2
+xdotool mouseup 3
+xdotool click 4
+wait_line "wheelScrolled 39 29 up" 30 || fail "wheel up"
+xdotool click 5
+wait_line "wheelScrolled 39 29 down" 30 || fail "wheel down"
+
+# Focus loss pauses the game through hideNotify: keys pressed meanwhile wait
+# for the resumed game; focus back resumes it through showNotify.
+"$wm" unfocus
+wait_line "hideNotify" 30 || fail "no hideNotify on focus loss"
+xdotool windowfocus "$win"
+wait_count "showNotify" 2 30 || fail "no showNotify on focus gain"
+xdotool key --window "$win" 7
+wait_line "keyPressed 55" 30 || fail "no key after the pause"
+
+# Closing the window ends the process with status 0.
+"$wm" close "$win"
+for _ in $(seq 30); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "still running 3 s after the close"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" = 0 ] || fail "exit status $status after the close"
+grep -qx "destroyApp" "$work/out" || fail "destroyApp was not called"
+echo "1 passed, 0 failed"

@@ -1,0 +1,121 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "content/Fonts.h"
+#include "content/Readers.h"
+#include "content/SampleContent.h"
+#include "content/Sounds.h"
+#include "game/kit/ImageFactory.h"
+#include "game/kit/ToolkitCanvas.h"
+#include "host/FileIO.h"
+#include "host/HostImage.h"
+#include "profile/lcdui/Image.h"
+
+namespace content {
+
+namespace {
+
+using kit::ImageFactory;
+using kit::ToolkitCanvas;
+
+[[noreturn]] void fail(const std::string& what) { throw lang::IllegalStateException("sample content: " + what); }
+
+lang::Bytes readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail("missing file " + path.string());
+    return lang::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void requireImages(int32_t id, const kit::Sprite& sprite) {
+    // Every image part of every defined frame has its image.
+    const auto& a = *sprite;
+    for (int32_t f = 0; f < a[4]; ++f) {
+        const int32_t start = a[5 + 2 * f];
+        if (start & 0x8000) continue;
+        size_t p = size_t(start) + 1 + 5 * size_t(a[size_t(start)]);
+        const int32_t prims = a[p++];
+        for (int32_t i = 0; i < prims; ++i) {
+            const int32_t type = a[p];
+            if (type == 1) {
+                if (!ImageFactory::frameImages.at(size_t(a[p + 3]) & 0x7FF))
+                    fail("sprite " + std::to_string(id) + " has a part without an image");
+                p += 4;
+            } else if (type == 6) {
+                p += 4 + 2 * size_t(a[p + 3]);
+            } else {
+                p += 7;
+            }
+        }
+    }
+}
+
+struct Restore {
+    ~Restore() {
+        ToolkitCanvas::clearResourceCaches();
+        host::setProgramFolderForTests("");
+    }
+};
+
+}  // namespace
+
+void checkSampleContent(const std::string& folder, const SampleOptions& options) {
+    ToolkitCanvas::clearResourceCaches();
+    host::setProgramFolderForTests(folder);
+    Restore restore;
+
+    // The toolkit's cursors load before the palettes.
+    for (int32_t id : {ids::CURSOR_A, ids::CURSOR_B}) requireImages(id, ImageFactory::loadImage(id, true));
+
+    ImageFactory::loadPalettes();
+    if (ImageFactory::palettes.empty()) fail("no palettes");
+
+    for (int32_t sheet : {0x50003, 0x50001, 0x40000, 0x60000}) {
+        auto image = ToolkitCanvas::createPackImage(sheet);
+        if (!image || image->getWidth() <= 0) fail("glyph sheet " + std::to_string(sheet));
+    }
+    for (int32_t description : {0x50004, 0x50002, 0x50000, 0x60001}) {
+        FontDescription d = readFontDescription(*ToolkitCanvas::readPackChars(description));
+        bool space = false;
+        for (const auto& g : d.glyphs) space = space || g.character == u' ';
+        if (!space) fail("font description " + std::to_string(description) + " has no space");
+    }
+
+    std::vector<std::pair<int32_t, kit::Sprite>> arrows;
+    for (int32_t id = ids::FIRST_ARROW; id <= ids::LAST_ARROW; ++id) arrows.emplace_back(id, ImageFactory::loadImage(id, false));
+    for (int32_t i = 0; i < ImageFactory::pendingImageCount(); ++i) ImageFactory::preparePendingImage();
+    for (const auto& [id, sprite] : arrows) requireImages(id, sprite);
+
+    auto commands = readCommandTable(*ToolkitCanvas::getResource(ids::COMMAND_TABLE));
+    if (commands.empty()) fail("no commands");
+
+    // Languages: bank 0 of each with its name, code and menu text.
+    int32_t languages = 0;
+    while (ToolkitCanvas::openPack(textPackName(languages, 0))) {
+        for (int32_t text : {0, 1, 83})
+            if (readText(languages, text).empty()) fail("language " + std::to_string(languages) + " lacks text " + std::to_string(text));
+        for (const auto& c : commands)
+            if (c.labelTextId >= 0) readText(languages, c.labelTextId);
+        ++languages;
+    }
+    if (languages < 2) fail("fewer than two languages");
+
+    auto slots = readConfigRecords(readWhole(std::filesystem::path(folder) / "p"));
+    if (!slots.count(21)) fail("\"p\" has no slot 21");
+
+    if (options.sounds) {
+        for (int32_t id : {ids::MUSIC, 0xC0002, 0xC0003, 0xC0004, 0xC0006, 0xC0007, 0xC0008, 0xC0009})
+            if (!startsWithMpegFrame(*ToolkitCanvas::getResource(id))) fail("sound " + std::to_string(id));
+    }
+    if (options.profileFonts) {
+        for (const std::string& set : handsetFontSets())
+            for (const ProfileFace& face : profileFaces()) {
+                lang::Bytes cor = readWhole(std::filesystem::path(folder) / profileFontPath(set, face.name, ".cor"));
+                if (cor.size() < 6 || cor.size() % 6 != 0) fail("glyph records of " + std::string(face.name));
+                auto strip = host::decodeImage(readWhole(std::filesystem::path(folder) / profileFontPath(set, face.name, ".png")));
+                if (!strip || strip->width <= 0) fail("strip of " + std::string(face.name));
+            }
+    }
+}
+
+}  // namespace content

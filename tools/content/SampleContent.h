@@ -1,0 +1,36 @@
+// The sample content set: what the game reads at start-up, made from scratch
+// so that it starts on a fresh machine. Each group adds its entries to the
+// set from a table; content grows by adding rows or groups.
+#pragma once
+
+#include <string>
+
+#include "content/ContentSet.h"
+
+namespace content {
+
+// Resource ids the start-up reads.
+namespace ids {
+constexpr int32_t PALETTE_LIST = 0x5D0037;
+constexpr int32_t COMMAND_TABLE = 0x5D0032;
+constexpr int32_t CURSOR_A = 0x59002E;
+constexpr int32_t CURSOR_B = 0x590028;
+constexpr int32_t FIRST_ARROW = 0x5D0002;
+constexpr int32_t LAST_ARROW = 0x5D000B;
+constexpr int32_t MUSIC = 0x70000;
+}  // namespace ids
+
+struct SampleOptions {
+    bool sounds = true;  // needs sox and lame
+    bool profileFonts = true;
+};
+
+void addSampleContent(ContentSet& set, const SampleOptions& options = {});
+
+// Loads the set written in `folder` through the game's own readers (packs,
+// palettes, sprites and their images, texts, fonts, sounds) and raises
+// lang::Exception at the first thing that does not load. The game's pack
+// folder is pointed at `folder` meanwhile.
+void checkSampleContent(const std::string& folder, const SampleOptions& options = {});
+
+}  // namespace content
