@@ -320,7 +320,7 @@ std::shared_ptr<lcdui::Image> ImageFactory::buildImage(int32_t sourceId, int32_t
     const int64_t outH = std::max<int64_t>(1, (height * scale) >> 16);
     if (scale <= 0 || outW > 0xFFFF || outH > 0xFFFF || outH * (outW * outBytesPerPixel + 1) > MAX_IMAGE_BYTES)
         formatError(sourceId, "image of " + std::to_string(outW) + " x " + std::to_string(outH) + " too large");
-    lang::Bytes png = buildPng(palette, *bytes, int32_t(width), int32_t(height), format, offset, mirror, scale);
+    lang::Bytes png = buildPng(palette ? std::span<const int32_t>(*palette) : std::span<const int32_t>(), *bytes, int32_t(width), int32_t(height), format, offset, mirror, scale);
     return lcdui::Image::createImage(png, 0, int32_t(png.size()));
 }
 
