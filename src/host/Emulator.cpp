@@ -91,7 +91,7 @@ lang::Thread ThreadSlot::get() const {
 }
 
 // ---- Construction ---------------------------------------------------------------
-Emulator::Emulator() {
+Emulator::Emulator() : menusStr(makeMenuTokens()) {
     initStatics();
     em = this;
 }
