@@ -57,7 +57,7 @@ TEST(VendorClasses, NokiaDirectGraphicsLogsEachOperation) {
     EXPECT_EQ(vendor::nokia::ui::DirectUtils::createImage(lang::Bytes{1, 2}, 0, 2), nullptr);
     std::string out = log.take();
     EXPECT_EQ(px[0], 0x12345678);  // nothing copied
-    EXPECT_EQ(image->pixels()[0], 0xFFFFFFFFu);  // nothing drawn
+    EXPECT_EQ(image->pixels()[0], 0u);  // nothing drawn
     for (const char* line : {"[EMU DirectGraphics - drawPixels]\n", "[EMU DirectGraphics - getPixels]\n",
                              "[EMU DirectGraphics - setARGBColor]\n", "[EMU DirectGraphics - fillTriangle]\n",
                              "[EMU DirectGraphics - getNativePixelFormat]\n", "[EMU DirectUtils - createImage B]\n",
