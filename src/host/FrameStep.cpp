@@ -54,6 +54,9 @@ void Emulator::makeMIDletRepaint() {
     emuPaintRunning = false;
 
     while (emuMIDletPaused.load() && !emuRunOneTick.load() && !exitRequested()) {
+        // The notifications of the deactivation (and of the activation that
+        // ends the hold) reach the canvas while it is held.
+        deliverCanvasCalls();
         try {
             forceRender();
         } catch (const std::exception&) {
