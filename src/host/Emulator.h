@@ -168,6 +168,9 @@ public:
     static void saveSettings();
     static void setTitle(const std::string& text);
     static void setIcon(std::shared_ptr<lcdui::Image> icon);
+    // Runs task on the window thread without waiting: at once when called
+    // there, else at the window thread's next pass.
+    void postToWindowThread(std::function<void()> task);
     static void setMouseType(int type);
 
     // Window fields; the SDL objects are made and used on the window thread
@@ -187,11 +190,15 @@ public:
     // Closed by resizeWindow while it rebuilds the window; the frame step
     // waits at its start while it is closed.
     static std::atomic<bool> emuResizeHold;
+    // Set when the window closes: releases the frame step's waits while
+    // destroyApp runs; the exit flag follows only then, so that the MIDlet
+    // thread does not end the process under destroyApp.
+    static std::atomic<bool> emuWindowClosing;
     // The most a window close waits for destroyApp and the game thread.
     static constexpr int CLOSE_JOIN_MILLIS = 600;
     static std::atomic<bool> emuCanvasRotated;
     // The thread that owns SDL video (the entry thread, later the window thread).
-    std::thread::id windowThreadId;
+    std::atomic<std::thread::id> windowThreadId;
     static constexpr int INVISIBLE_CURSOR_SIZE = 16;
 
     // ---- FrameStep.cpp: frame step and presentation ---------------------------
@@ -214,6 +221,9 @@ public:
     // Draws the texture (canvas size) at the window origin, each canvas pixel
     // a zoom x zoom block, nearest-neighbour.
     static void imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width, int height, int zoom);
+    // True once the run is ending (the exit flag, or the window closing):
+    // every wait of the frame step ends then.
+    static bool exitRequested();
     // Makes the next presentation build its texture again at the new size.
     void forgetZoomImage();
     // Frames counted in the last full second; now in milliseconds.
