@@ -94,7 +94,8 @@ std::vector<uint32_t> pointerPixels() {
 
 void addCursors(ContentSet& set) {
     set.put(CURSOR_SOURCE, rgbaSource(12, 16, pointerPixels()));
-    // Cursor A: two frames (pointer, pointer with a pressed dot); cursor B: one.
+    // Cursor A: two frames (pointer, pointer with a pressed dot). Cursor B:
+    // four sparkles, shrinking; the cursor's trail shows frames 0, 1 and 3.
     set.put(ids::CURSOR_A, SpriteBuilder(0, 0, 12, 16)
                                .frame(200)
                                .imagePart(0, 0, imageReference(1, 0, CURSOR_SOURCE, KIND_RGBA))
@@ -103,11 +104,16 @@ void addCursors(ContentSet& set) {
                                .fillEllipse(0xFC3754, 3, 6, 2, 2)
                                .build());
     set.put(ids::CURSOR_B, SpriteBuilder(6, 6, 13, 13)
-                               .singleFrame()
-                               .frame(0)
+                               .frame(100)
                                .line(0x000000, 0, 6, 12, 6)
                                .line(0x000000, 6, 0, 6, 12)
                                .drawRect(0xFFFFFF, 4, 4, 5, 5)
+                               .frame(100)
+                               .fillEllipse(0xFFD040, 7, 6, 3, 3)
+                               .frame(100)
+                               .fillEllipse(0xFF9030, 7, 6, 2, 2)
+                               .frame(100)
+                               .fillEllipse(0xFF5020, 7, 6, 1, 1)
                                .build());
 }
 

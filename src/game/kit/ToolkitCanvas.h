@@ -2,23 +2,45 @@
 // spread over one .cpp per concern, named in the comment above each group.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "game/kit/DataInput.h"
 #include "game/kit/SyncHashMap.h"
 #include "host/Lang.h"
+#include "profile/lcdui/GameCanvas.h"
+#include "profile/media/PlayerListener.h"
 
 namespace lcdui {
+class Font;
+class Graphics;
 class Image;
+}  // namespace lcdui
+
+namespace media {
+class Player;
+}
+
+namespace midlet {
+class MIDlet;
 }
 
 namespace kit {
 
-class ToolkitCanvas {
+class AnimationPlayer;
+class BitmapFont;
+class LoopingMidlet;
+
+// The one instance is the host's current canvas; everything else is
+// class-level state.
+class ToolkitCanvas : public lcdui::GameCanvas, public media::PlayerListener {
 public:
     // ---- ToolkitCanvasPacks.cpp: resource packs and resource ids -------------
     // A resource id is pack << 16 | entry; -1 is no resource.
@@ -58,6 +80,167 @@ public:
 
     // ---- ToolkitCanvasTexts.cpp: texts, languages, configuration -------------
     static SyncHashMap<int32_t, lang::String16> textCache;
+
+    // ---- Start-up and sound used by the game loop and the canvas --------------
+    // (ToolkitCanvasSoundStubs.cpp until the texts and sound concerns land)
+    // Sets up the toolkit state once before the first frame; game thread.
+    static void initToolkit();
+    // Stops the music player and keeps it, with its id and loop count.
+    static void pauseMusic();
+    // pauseMusic, then forgets the player; the music id becomes -1.
+    static void stopMusic();
+    // Stops the effect player and forgets it.
+    static void closeEffectPlayer();
+    static std::shared_ptr<media::Player> musicPlayer;
+    static std::shared_ptr<media::Player> effectPlayer;
+    static int32_t musicId;
+
+    // ---- ToolkitCanvasInput.cpp: the game's canvas, held keys, soft keys ------
+    // The logical screen.
+    static constexpr int32_t SCREEN_WIDTH = 800;
+    static constexpr int32_t SCREEN_HEIGHT = 600;
+    static constexpr int32_t LEFT_SOFT_KEY = -6;
+    static constexpr int32_t RIGHT_SOFT_KEY = -7;
+    static constexpr int32_t NO_COMMAND = -1;
+    // Command-table keys: command -> label text id, command | LABEL_KEY ->
+    // label, command | KIND_KEY -> kind.
+    static constexpr int32_t LABEL_KEY = 0x1000000;
+    static constexpr int32_t KIND_KEY = 0x3000000;
+    // keyEvent types.
+    static constexpr int KEY_PRESS = 0, KEY_RELEASE = 1, KEY_REPEAT = 2, KEY_COMMAND = 3;
+    // pointerEvent types.
+    static constexpr int POINTER_PRESS = 0, POINTER_PRESS_SECONDARY = 1, POINTER_RELEASE = 3;
+    static constexpr int POINTER_MOVE = 6, WHEEL_UP = 7, WHEEL_DOWN = 8;
+    static constexpr int32_t HELD_KEYS_START = 5;
+
+    // Makes the canvas singleton on first use (it becomes the host's current
+    // canvas) and makes l the receiver of every event.
+    static void registerListener(LoopingMidlet* l);
+    // Only arms skipShowNotify; the MIDlet is not kept.
+    static void showCanvas(midlet::MIDlet* m);
+    // side 1 left, 0 placed by the command's kind, any other right.
+    // lang::NullPointerException for a command with no kind entry; nothing
+    // changes then.
+    static void setSoftKeys(int32_t command, int32_t side);
+    static void clearSoftKeys();
+    // The band only grows: max(band, font height + 4). None keeps the band
+    // and turns the band's hit test off.
+    static void setSoftKeyFont(std::shared_ptr<BitmapFont> f);
+    // lang::NullPointerException for a none text; nothing changes then.
+    static void setCommandZeroLabel(std::optional<lang::String16> text);
+    // lang::NullPointerException for a command with no kind entry.
+    static int32_t getCommandKind(int32_t command);
+    // keep false: one release per held key, oldest first, then the stack is
+    // empty. keep true: nothing.
+    static void releaseHeldKeys(bool keep);
+    // The keypad digit that stands for a key ('0'..'9', '*', '#' as they
+    // are; the host's directions and select as '2' '8' '4' '6' '5'); 0 else.
+    static int32_t gameActionOf(int32_t key);
+    static void toggleCursor();
+    // The held keys, oldest first.
+    static std::vector<int32_t> heldKeyList();
+
+    // Canvas callbacks; the host runs them on the game thread (keys and
+    // visibility drained from its event queue at the frame step).
+    void hideNotify() override;
+    void keyPressed(int key) override;
+    void keyReleased(int key) override;
+    void keyRepeated(int key) override;
+    void pointerDragged(int x, int y) override;
+    using lcdui::Canvas::pointerPressed;
+    void pointerPressed(int x, int y, bool secondary) override;
+    void pointerReleased(int x, int y) override;
+    void showNotify() override;
+    void wheelScrolled(int x, int y, bool up) override;
+    void playerUpdate(media::Player* player, const std::string& event, const void* eventData) override;
+
+    // Restores this concern's class state (the singleton stays). Tests only.
+    static void resetCanvasForTests();
+
+    using CommandValue = std::variant<int32_t, lang::String16>;
+
+    // The singleton; lives for the process.
+    static std::atomic<ToolkitCanvas*> canvas;
+    static std::atomic<LoopingMidlet*> listener;
+    // The key codes now held, oldest at 0; heldKeyTop is the newest, -1 when
+    // none. Grows one slot at a time, never shrinks. Game thread.
+    static std::vector<int32_t> heldKeys;
+    static int32_t heldKeyTop;
+    static std::atomic<bool> skipShowNotify;
+    static int32_t leftCommand, rightCommand;
+    static int32_t leftKind, rightKind;
+    static std::optional<lang::String16> leftLabel, rightLabel;
+    static std::shared_ptr<BitmapFont> softKeyFont;
+    // Height of the band at the screen's bottom that is tested against the
+    // labels.
+    static int32_t softKeyBarHeight;
+    static SyncHashMap<int32_t, CommandValue> commandTable;
+    static lcdui::Font* toolkitFont;
+    static std::shared_ptr<lcdui::Graphics> backBufferGraphics;
+
+    // ---- ToolkitCanvasFrame.cpp: frame output and the cursor -------------------
+    // The end of every pass of the game loop: the MIDlet paints the frame,
+    // the soft-key labels go over it and the host's frame step presents it
+    // (the cursor is painted there). Game thread; failures reach the loop.
+    static void presentFrame();
+    // Draws the cursor: the head at the pointer and three trail parts.
+    void paint(lcdui::Graphics& g) override;
+    // One frame of easing of the three trail parts toward the pointer.
+    static void easeCursorTrail();
+
+    // The labels of the bound soft keys on the bottom edge: with the font,
+    // or with toolkitFont as white text with a black one-pixel outline. The
+    // context is left with the full-screen clip and toolkitFont. G and F are
+    // lcdui::Graphics and BitmapFont in the program.
+    template <class G, class F>
+    static void drawSoftKeyLabels(G& g, const F* font);
+
+    static std::shared_ptr<AnimationPlayer> cursorPlayerA, cursorPlayerB;
+    static int32_t cursorX, cursorY;
+    static bool cursorShown;
+    static bool cursorTrailReady;
+    // Eased (x, y) of each trail part.
+    static std::array<std::array<int32_t, 2>, 3> cursorTrail;
+    // Per trail part: x offset, y offset, frame of cursorPlayerB.
+    static std::array<std::array<int32_t, 3>, 3> cursorTrailOffsets;
+
+private:
+    ToolkitCanvas();
+    static void bindSoftKey(int32_t command, bool left);
+    static std::optional<std::u16string_view> view(const std::optional<lang::String16>& text) {
+        if (!text) return std::nullopt;
+        return std::u16string_view(*text);
+    }
 };
+
+template <class G, class F>
+void ToolkitCanvas::drawSoftKeyLabels(G& g, const F* font) {
+    constexpr int LEFT = 4, RIGHT = 8, BOTTOM = 32;
+    g.setClip(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    g.setFont(toolkitFont);
+    // Outline offsets around the label's place, then the label itself.
+    constexpr int ring[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    if (leftCommand != NO_COMMAND) {
+        if (font) {
+            font->drawString(g, view(leftLabel), 2, 598, LEFT | BOTTOM);
+        } else {
+            g.setColor(0x000000);
+            for (auto& d : ring) g.drawString(view(leftLabel), 3 + d[0], 597 + d[1], LEFT | BOTTOM);
+            g.setColor(0xFFFFFF);
+            g.drawString(view(leftLabel), 3, 597, LEFT | BOTTOM);
+        }
+    }
+    if (rightCommand != NO_COMMAND) {
+        if (font) {
+            const int w = font->stringWidth(view(rightLabel));
+            font->drawString(g, view(rightLabel), 798 - w, 598, LEFT | BOTTOM);
+        } else {
+            g.setColor(0x000000);
+            for (auto& d : ring) g.drawString(view(rightLabel), 798 + d[0], 597 + d[1], RIGHT | BOTTOM);
+            g.setColor(0xFFFFFF);
+            g.drawString(view(rightLabel), 798, 597, RIGHT | BOTTOM);
+        }
+    }
+}
 
 }  // namespace kit
