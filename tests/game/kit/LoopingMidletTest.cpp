@@ -14,7 +14,7 @@ using kittest::Log;
 namespace {
 
 using FrameClock = KitMidlet;
-using Lifecycle = KitMidlet;
+using LifecycleThreads = KitMidlet;
 
 // Pixel of a fake window thread that never presents: the frame step waits
 // for it until the run is told to end.
@@ -69,7 +69,7 @@ TEST_F(FrameClock, FirstFrameIncludesStartUpTimeClampedTo500) {
     EXPECT_EQ(midlet->takeAverages(), std::vector<int>{(320 - 40 + 500) >> 3});
 }
 
-TEST_F(Lifecycle, SecondStartAppStartsNoSecondThreadNorSecondStart) {
+TEST_F(LifecycleThreads, SecondStartAppStartsNoSecondThreadNorSecondStart) {
     midlet->startApp();
     lang::Thread first = LoopingMidlet::gameThread.get();
     ASSERT_TRUE(first);
@@ -82,7 +82,7 @@ TEST_F(Lifecycle, SecondStartAppStartsNoSecondThreadNorSecondStart) {
     EXPECT_EQ(midlet->count("app 2"), 1);
 }
 
-TEST_F(Lifecycle, QuitEndsTheLoopWithOneExitEventBothPlayersStoppedAndTheExitFlag) {
+TEST_F(LifecycleThreads, QuitEndsTheLoopWithOneExitEventBothPlayersStoppedAndTheExitFlag) {
     auto music = std::make_shared<CountingPlayer>();
     auto effect = std::make_shared<CountingPlayer>();
     ToolkitCanvas::musicPlayer = music;
@@ -105,7 +105,7 @@ TEST_F(Lifecycle, QuitEndsTheLoopWithOneExitEventBothPlayersStoppedAndTheExitFla
     EXPECT_TRUE(host::Emulator::emuForceExit.load());
 }
 
-TEST_F(Lifecycle, DestroyAppTrueSendsExitOnceAndForgetsTheEndedThread) {
+TEST_F(LifecycleThreads, DestroyAppTrueSendsExitOnceAndForgetsTheEndedThread) {
     midlet->startApp();
     ASSERT_TRUE(waitFor([&] { return midlet->paints.load() >= 2; }));
     midlet->destroyApp(true);
@@ -114,7 +114,7 @@ TEST_F(Lifecycle, DestroyAppTrueSendsExitOnceAndForgetsTheEndedThread) {
     EXPECT_FALSE(host::Emulator::emuForceExit.load()) << "the loop's own shutdown did not run";
 }
 
-TEST_F(Lifecycle, DestroyAppTrueReturnsWhileTheGameThreadIsStuckInAHook) {
+TEST_F(LifecycleThreads, DestroyAppTrueReturnsWhileTheGameThreadIsStuckInAHook) {
     std::atomic<bool> release{false};
     std::atomic<bool> inHook{false};
     midlet->onUpdate = [&](int) {
@@ -133,7 +133,7 @@ TEST_F(Lifecycle, DestroyAppTrueReturnsWhileTheGameThreadIsStuckInAHook) {
     EXPECT_EQ(midlet->count("app 3"), 1) << "the loop ends without a second exit event";
 }
 
-TEST_F(Lifecycle, DestroyAppTrueReleasesAFrameStepWaitingForPresentation) {
+TEST_F(LifecycleThreads, DestroyAppTrueReleasesAFrameStepWaitingForPresentation) {
     emu.reset();
     auto stalled = std::make_unique<StalledPresenter>();
     stalled->emuInit();
@@ -145,7 +145,7 @@ TEST_F(Lifecycle, DestroyAppTrueReleasesAFrameStepWaitingForPresentation) {
     host::Emulator::resetForTests();
 }
 
-TEST_F(Lifecycle, DestroyAppFalseLeavesTheShutdownToTheLoop) {
+TEST_F(LifecycleThreads, DestroyAppFalseLeavesTheShutdownToTheLoop) {
     midlet->startApp();
     ASSERT_TRUE(waitFor([&] { return midlet->paints.load() >= 2; }));
     midlet->destroyApp(false);
@@ -155,7 +155,7 @@ TEST_F(Lifecycle, DestroyAppFalseLeavesTheShutdownToTheLoop) {
     EXPECT_TRUE(host::Emulator::emuForceExit.load());
 }
 
-TEST_F(Lifecycle, PauseAppSilencesAndReleasesHeldKeysOldestFirst) {
+TEST_F(LifecycleThreads, PauseAppSilencesAndReleasesHeldKeysOldestFirst) {
     auto music = std::make_shared<CountingPlayer>();
     auto effect = std::make_shared<CountingPlayer>();
     ToolkitCanvas::musicPlayer = music;
@@ -175,7 +175,7 @@ TEST_F(Lifecycle, PauseAppSilencesAndReleasesHeldKeysOldestFirst) {
     EXPECT_FALSE(ToolkitCanvas::effectPlayer);
 }
 
-TEST_F(Lifecycle, AFailingPassIsLoggedOnceAndTheLoopGoesOn) {
+TEST_F(LifecycleThreads, AFailingPassIsLoggedOnceAndTheLoopGoesOn) {
     int frames = 0;
     midlet->onUpdate = [&](int) {
         ++frames;
@@ -190,7 +190,7 @@ TEST_F(Lifecycle, AFailingPassIsLoggedOnceAndTheLoopGoesOn) {
     EXPECT_EQ(midlet->paints.load(), 3) << "the failed passes painted nothing";
 }
 
-TEST_F(Lifecycle, OpenUrlAsksThePlatformAndIsFalseOnlyWithoutAMidlet) {
+TEST_F(LifecycleThreads, OpenUrlAsksThePlatformAndIsFalseOnlyWithoutAMidlet) {
     EXPECT_TRUE(LoopingMidlet::openUrl("http://example.invalid/_error_"));
     midlet.reset();
     EXPECT_FALSE(LoopingMidlet::openUrl("http://example.invalid/_error_"));
