@@ -1,44 +1,52 @@
 #include "host/HostImage.h"
 
+#include <cstring>
+
 #include <spng.h>
 
 namespace host {
 namespace {
 
-// Largest picture the platform decoder accepts, in pixels.
-constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
+// Per-side limit; the pixel count is checked against kMaxImagePixels too.
+constexpr uint32_t kMaxSide = 1u << 20;
+// Largest chunk, and most memory for ancillary chunks, in bytes.
+constexpr size_t kMaxChunk = size_t(1) << 26;
 
 struct SpngContext {
     spng_ctx* ctx = spng_ctx_new(0);
     ~SpngContext() { spng_ctx_free(ctx); }
 };
 
+[[noreturn]] void fail(int err) { throw lang::IOException(std::string("PNG: ") + spng_strerror(err)); }
+
 }  // namespace
 
-std::shared_ptr<HostImage> decodeImage(const lang::Bytes& png) {
+std::shared_ptr<HostImage> decodeImage(const lang::Bytes& png) { return decodeImage(png.data(), png.size()); }
+
+std::shared_ptr<HostImage> decodeImage(const uint8_t* data, size_t size) {
+    if (!data || size == 0) throw lang::IOException("PNG: no data");
     SpngContext c;
-    if (!c.ctx) throw lang::IOException("decoder unavailable");
-    // Damaged CRCs are tolerated, as the host's own decoder does.
+    if (!c.ctx) throw lang::IOException("PNG: decoder unavailable");
     spng_set_crc_action(c.ctx, SPNG_CRC_USE, SPNG_CRC_USE);
-    spng_set_image_limits(c.ctx, 1u << 16, 1u << 16);
-    spng_set_chunk_limits(c.ctx, 1u << 26, 1u << 26);
-    if (spng_set_png_buffer(c.ctx, png.data(), png.size()) != 0) throw lang::IOException("bad PNG");
+    spng_set_image_limits(c.ctx, kMaxSide, kMaxSide);
+    spng_set_chunk_limits(c.ctx, kMaxChunk, kMaxChunk);
+    if (int err = spng_set_png_buffer(c.ctx, data, size)) fail(err);
     spng_ihdr ihdr{};
-    if (int err = spng_get_ihdr(c.ctx, &ihdr)) throw lang::IOException(spng_strerror(err));
-    if (uint64_t(ihdr.width) * ihdr.height > kMaxPixels) throw lang::IOException("PNG too large");
-    size_t size = 0;
-    if (int err = spng_decoded_image_size(c.ctx, SPNG_FMT_RGBA8, &size)) throw lang::IOException(spng_strerror(err));
-    std::vector<uint8_t> rgba(size);
-    if (int err = spng_decode_image(c.ctx, rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) {
-        throw lang::IOException(spng_strerror(err));
-    }
+    if (int err = spng_get_ihdr(c.ctx, &ihdr)) fail(err);
+    if (uint64_t(ihdr.width) * ihdr.height > uint64_t(kMaxImagePixels)) throw lang::IOException("PNG: too large");
+    size_t bytes = 0;
+    if (int err = spng_decoded_image_size(c.ctx, SPNG_FMT_RGBA8, &bytes)) fail(err);
     auto image = std::make_shared<HostImage>();
     image->width = int(ihdr.width);
     image->height = int(ihdr.height);
     image->pixels.resize(size_t(ihdr.width) * ihdr.height);
-    for (size_t i = 0; i < image->pixels.size(); ++i) {
-        const uint8_t* p = &rgba[i * 4];
-        image->pixels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    if (bytes != image->pixels.size() * 4) throw lang::IOException("PNG: unexpected size");
+    if (int err = spng_decode_image(c.ctx, image->pixels.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) fail(err);
+    // R, G, B, A bytes to 0xAARRGGBB.
+    for (uint32_t& p : image->pixels) {
+        uint8_t b[4];
+        std::memcpy(b, &p, 4);
+        p = uint32_t(b[3]) << 24 | uint32_t(b[0]) << 16 | uint32_t(b[1]) << 8 | b[2];
     }
     return image;
 }

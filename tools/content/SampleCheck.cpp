@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "content/Fonts.h"
 #include "content/Readers.h"
@@ -74,6 +75,8 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options)
         auto image = ToolkitCanvas::createPackImage(sheet);
         if (!image || image->getWidth() <= 0) fail("glyph sheet " + std::to_string(sheet));
     }
+    for (auto [sheet, description] : {std::pair{0x50003, 0x50004}, {0x50001, 0x50002}, {0x40000, 0x50000}, {0x60000, 0x60001}})
+        checkGameFont(sheet, description);
     for (int32_t description : {0x50004, 0x50002, 0x50000, 0x60001}) {
         FontDescription d = readFontDescription(*ToolkitCanvas::readPackChars(description));
         bool space = false;
@@ -85,6 +88,7 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options)
     for (int32_t id = ids::FIRST_ARROW; id <= ids::LAST_ARROW; ++id) arrows.emplace_back(id, ImageFactory::loadImage(id, false));
     for (int32_t i = 0; i < ImageFactory::pendingImageCount(); ++i) ImageFactory::preparePendingImage();
     for (const auto& [id, sprite] : arrows) requireImages(id, sprite);
+    checkShowcaseAnimations();
 
     auto commands = readCommandTable(*ToolkitCanvas::getResource(ids::COMMAND_TABLE));
     if (commands.empty()) fail("no commands");

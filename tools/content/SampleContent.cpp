@@ -214,6 +214,7 @@ void addSampleContent(ContentSet& set, const SampleOptions& options) {
     addFonts(set);
     addCursors(set);
     addArrows(set);
+    addShowcaseAnimations(set);
     addTexts(set);
     if (options.profileFonts) addProfileFonts(set);
     if (options.sounds) addSounds(set);

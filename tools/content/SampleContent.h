@@ -18,6 +18,9 @@ constexpr int32_t CURSOR_B = 0x590028;
 constexpr int32_t FIRST_ARROW = 0x5D0002;
 constexpr int32_t LAST_ARROW = 0x5D000B;
 constexpr int32_t MUSIC = 0x70000;
+// Animations that show every primitive kind (pack 100).
+constexpr int32_t SHOWCASE_FIRST = 0x640000;
+constexpr int32_t SHOWCASE_LAST = 0x640003;
 }  // namespace ids
 
 struct SampleOptions {
@@ -32,5 +35,14 @@ void addSampleContent(ContentSet& set, const SampleOptions& options = {});
 // lang::Exception at the first thing that does not load. The game's pack
 // folder is pointed at `folder` meanwhile.
 void checkSampleContent(const std::string& folder, const SampleOptions& options = {});
+
+// ---- SampleShowcase.cpp ------------------------------------------------------------
+// Needs the palettes in the set already.
+void addShowcaseAnimations(ContentSet& set);
+// Through the game's readers, with the pack folder and palettes in place:
+// the showcase sprites load with every image, draw every frame and finish;
+// a game font measures and draws.
+void checkShowcaseAnimations();
+void checkGameFont(int32_t sheetId, int32_t descriptionId);
 
 }  // namespace content

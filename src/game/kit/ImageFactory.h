@@ -11,8 +11,9 @@
 #include "host/Lang.h"
 
 namespace lcdui {
+class Graphics;
 class Image;
-}
+}  // namespace lcdui
 
 namespace kit {
 
@@ -59,6 +60,16 @@ public:
     // The image of a pixel source; scale in 16.16. Null when the PNG does
     // not decode.
     static std::shared_ptr<lcdui::Image> buildImage(int32_t sourceId, int32_t kind, int32_t mirror, int32_t scale);
+
+    // ---- ImageFactoryFill.cpp: shapes of frame drawing ------------------------
+    // Fills, in g's colour, the ellipse of radii rx, ry about column cx - 1,
+    // row cy: rows cy - ry .. cy + ry. rx < 1 fills nothing.
+    static void fillEllipse(lcdui::Graphics& g, int32_t cx, int32_t cy, int32_t rx, int32_t ry);
+    // Fills, in g's colour, the polygon of the count points (data[start + 2i],
+    // data[start + 2i + 1]) offset by (x, y), by scanlines with 16.16 edges.
+    // lang::IndexOutOfBoundsException when the points lie outside data.
+    static void fillPolygon(lcdui::Graphics& g, int32_t x, int32_t y, const std::vector<int16_t>& data,
+                            int32_t start, int32_t count);
 
     // Restores the empty class state. Tests only.
     static void resetForTests();

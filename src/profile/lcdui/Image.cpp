@@ -1,41 +1,298 @@
 #include "profile/lcdui/Image.h"
 
-#include <string>
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 
+#include "host/ClassOpen.h"
 #include "host/Emulator.h"
-#include "host/HostImage.h"
 #include "profile/lcdui/Graphics.h"
+#include "profile/lcdui/Raster.h"
 
 namespace lcdui {
 
-Image::Image(int width, int height, bool isMutable)
-    : width_(width), height_(height), mutable_(isMutable),
-      pixels_(size_t(width) * size_t(height), 0xFFFFFFFFu) {}
+using host::Emulator;
 
-std::shared_ptr<Image> Image::createImage(int width, int height) {
-    host::Emulator::println("createImage(" + std::to_string(width) + "x" + std::to_string(height) + ")");
-    return std::shared_ptr<Image>(new Image(width, height, true));
+namespace {
+
+struct ImageTag {};
+void opened() { host::classOpenedOnce<ImageTag>("javax.microedition.lcdui.Image"); }
+
+void checkSize(int width, int height) {
+    if (width <= 0 || height <= 0 || int64_t(width) * height > host::kMaxImagePixels) {
+        throw lang::IllegalArgumentException("image size " + std::to_string(width) + "x" + std::to_string(height));
+    }
 }
 
-std::shared_ptr<Image> Image::createImage(const std::vector<uint8_t>& data, int offset, int length) {
-    host::Emulator::println("Image.createImage(byte[], offset, length)");
-    std::shared_ptr<Image> result;
-    if (offset >= 0 && length >= 0 && size_t(offset) + size_t(length) <= data.size()) {
+void checkRange(const lang::Bytes& data, int offset, int length) {
+    if (offset < 0 || length < 0 || int64_t(offset) + length > int64_t(data.size())) {
+        throw lang::IndexOutOfBoundsException("bytes " + std::to_string(offset) + "+" + std::to_string(length));
+    }
+}
+
+// The host's own PNG decoder of the browser edition.
+std::shared_ptr<host::HostImage> decodeBrowser(const lang::Bytes&, int, int) {
+    throw lang::IOException("no decoder");
+}
+
+// A name of the form "/" + path names the resource path of the program's
+// folder; ".." components are refused so that nothing outside it is read.
+std::optional<lang::Bytes> loadNamed(const std::string& name) {
+    if (name.size() < 2 || name[0] != '/') return std::nullopt;
+    const std::string rest = name.substr(1);
+    size_t start = 0;
+    while (start <= rest.size()) {
+        const size_t end = std::min(rest.find('/', start), rest.size());
+        if (rest.compare(start, end - start, "..") == 0 && end - start == 2) return std::nullopt;
+        start = end + 1;
+    }
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    std::ifstream in(exe.parent_path() / rest, std::ios::binary);
+    if (!in || std::filesystem::is_directory(exe.parent_path() / rest, ec)) return std::nullopt;
+    return lang::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::shared_ptr<Image> nullImage() {
+    Emulator::println("--- Image is null!!!");
+    return nullptr;
+}
+
+}  // namespace
+
+// A picture decoding on another thread, as tracked by the class-level tracker.
+struct Image::Pending {
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+    std::shared_ptr<host::HostImage> result;
+
+    void finish(std::shared_ptr<host::HostImage> r) {
+        std::lock_guard lock(mutex);
+        result = std::move(r);
+        done = true;
+        doneChanged.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex);
+        doneChanged.wait(lock, [&] { return done; });
+    }
+};
+
+namespace {
+
+// The class-level tracker: every picture ever started by createImageNotBlocking.
+struct Tracker {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<void>> started;
+};
+Tracker& tracker() {
+    static Tracker t;
+    return t;
+}
+
+}  // namespace
+
+void checkArrayRegion(size_t size, int offset, int scan, int w, int h) {
+    const int64_t step = int64_t(h - 1) * scan;
+    const int64_t first = int64_t(offset) + std::min<int64_t>(0, step);
+    const int64_t end = int64_t(offset) + std::max<int64_t>(0, step) + w;
+    if (first < 0 || end > int64_t(size)) {
+        throw lang::IndexOutOfBoundsException("array region " + std::to_string(offset) + "/" + std::to_string(scan));
+    }
+}
+
+Image::Image() { opened(); }
+Image::~Image() = default;
+
+// ---- Creation -------------------------------------------------------------------
+
+std::shared_ptr<Image> Image::buffered(int width, int height) {
+    checkSize(width, height);
+    auto img = std::make_shared<Image>();
+    img->buffImage = std::make_shared<host::HostImage>();
+    img->buffImage->width = width;
+    img->buffImage->height = height;
+    img->buffImage->pixels.assign(size_t(width) * size_t(height), 0u);
+    img->graphics = std::make_shared<Graphics>(std::make_shared<Raster>(img->buffImage));
+    return img;
+}
+
+std::shared_ptr<Image> Image::internalCreateImage(const lang::Bytes& data, int offset, int length) {
+    opened();
+    checkRange(data, offset, length);
+    auto img = std::make_shared<Image>();
+    if (Emulator::applet) {
         try {
-            auto decoded = host::decodeImage(lang::Bytes(data.begin() + offset, data.begin() + offset + length));
-            if (decoded && decoded->width > 0 && decoded->height > 0) {
-                result = std::shared_ptr<Image>(new Image(decoded->width, decoded->height, false));
-                result->pixels_ = std::move(decoded->pixels);
+            img->image = decodeBrowser(data, offset, length);
+        } catch (const std::exception&) {
+            // An image without a picture: 0 x 0, draws nothing.
+        }
+        return img;
+    }
+    try {
+        img->image = host::decodeImage(data.data() + offset, size_t(length));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return img->image->width > 0 ? img : nullptr;
+}
+
+std::shared_ptr<Image> Image::createImage(const lang::Bytes& data, int offset, int length) {
+    opened();
+    Emulator::println("Image.createImage(byte[], offset, length)");
+    auto img = internalCreateImage(data, offset, length);
+    return img ? img : nullImage();
+}
+
+std::shared_ptr<Image> Image::createImage(int width, int height) {
+    opened();
+    Emulator::println("createImage(" + std::to_string(width) + "x" + std::to_string(height) + ")");
+    return buffered(width, height);
+}
+
+std::shared_ptr<Image> Image::createRGBImage(const std::vector<int32_t>& rgb, int width, int height,
+                                             bool processAlpha) {
+    opened();
+    Emulator::println("Image.createRGBImage(" + std::to_string(width) + "x" + std::to_string(height) + ")");
+    checkSize(width, height);
+    const size_t n = size_t(width) * size_t(height);
+    if (rgb.size() < n) throw lang::IndexOutOfBoundsException("rgb array shorter than the image");
+    auto img = buffered(width, height);
+    const uint32_t opaque = processAlpha ? 0u : 0xFF000000u;
+    uint32_t* p = img->buffImage->pixels.data();
+    for (size_t i = 0; i < n; ++i) p[i] = uint32_t(rgb[i]) | opaque;
+    return img;
+}
+
+std::optional<lang::Bytes> Image::_loadFile_(const std::string& name) {
+    opened();
+    return loadNamed(name);
+}
+
+std::shared_ptr<Image> Image::createImage(const std::string& name) {
+    opened();
+    Emulator::println("Image.createImage(" + name + ")");
+    std::optional<lang::Bytes> bytes = loadNamed(name);
+    if (!bytes) throw lang::IOException("cannot read image " + name);
+    auto img = internalCreateImage(*bytes, 0, int(bytes->size()));
+    return img ? img : nullImage();
+}
+
+std::shared_ptr<Image> Image::createImage(std::istream&) {
+    opened();
+    Emulator::println("Image.createImage(InputStream) TBD!!!");
+    return nullImage();
+}
+
+std::shared_ptr<Image> Image::createImage(const std::shared_ptr<Image>&) {
+    opened();
+    Emulator::println("Image.createImage(Image) TBD!!!");
+    return nullImage();
+}
+
+std::shared_ptr<Image> Image::createImage(const std::shared_ptr<Image>&, int, int, int, int, int) {
+    opened();
+    Emulator::println("Image.createImage(Image,i,i,i,i,i) TBD!!!");
+    return nullImage();
+}
+
+std::shared_ptr<Image> Image::createImageNotBlocking(const lang::Bytes& data, int offset, int length) {
+    opened();
+    checkRange(data, offset, length);
+    auto img = std::make_shared<Image>();
+    auto pending = std::make_shared<Pending>();
+    img->pending = pending;
+    {
+        Tracker& t = tracker();
+        std::lock_guard lock(t.mutex);
+        std::erase_if(t.started, [](const std::weak_ptr<void>& w) { return w.expired(); });
+        t.started.push_back(pending);
+    }
+    lang::Bytes bytes(data.begin() + offset, data.begin() + offset + length);
+    lang::startThread(
+        [pending, bytes = std::move(bytes)] {
+            std::shared_ptr<host::HostImage> result;
+            try {
+                result = host::decodeImage(bytes);
+            } catch (const std::exception&) {
             }
-        } catch (const lang::Exception&) {
+            pending->finish(std::move(result));
+        },
+        "ImageDecoder");
+    return img;
+}
+
+void Image::waitForImages() {
+    opened();
+    std::vector<std::shared_ptr<Pending>> all;
+    {
+        Tracker& t = tracker();
+        std::lock_guard lock(t.mutex);
+        for (auto& w : t.started) {
+            if (auto p = std::static_pointer_cast<Pending>(w.lock())) all.push_back(std::move(p));
         }
     }
-    if (!result) host::Emulator::println("--- Image is null!!!");
-    return result;
+    for (auto& p : all) p->wait();
+}
+
+// ---- Instance operations ------------------------------------------------------------
+
+const host::HostImage* Image::decoded() const {
+    if (!image && pending) {
+        std::lock_guard lock(pending->mutex);
+        if (!pending->done) return nullptr;
+        image = pending->result;
+    }
+    return image.get();
+}
+
+const host::HostImage* Image::picture() const {
+    if (const host::HostImage* d = decoded()) return d;
+    return buffImage.get();
+}
+
+int Image::getWidth() const {
+    if (const host::HostImage* d = decoded()) return d->width;
+    if (buffImage) return buffImage->width;
+    return pending ? -1 : 0;
+}
+
+int Image::getHeight() const {
+    if (const host::HostImage* d = decoded()) return d->height;
+    if (buffImage) return buffImage->height;
+    return pending ? -1 : 0;
 }
 
 std::shared_ptr<Graphics> Image::getGraphics() {
-    return std::make_shared<Graphics>(shared_from_this());
+    if (graphics && buffImage) {
+        graphics->setGraphics(std::make_shared<Raster>(buffImage));
+        return graphics;
+    }
+    return Emulator::doubleBufferGfx.load();
+}
+
+void Image::getRGB(std::vector<int32_t>& rgbData, int offset, int scanlength, int x, int y, int width,
+                   int height) const {
+    Emulator::println("Image.getRGB");
+    const host::HostImage* pic = picture();
+    if (!pic || width <= 0 || height <= 0) return;
+    if (int64_t(width) * height > host::kMaxImagePixels) throw lang::IllegalArgumentException("getRGB region");
+    checkArrayRegion(rgbData.size(), offset, scanlength, width, height);
+    if (pic == buffImage.get() &&
+        (x < 0 || y < 0 || int64_t(x) + width > pic->width || int64_t(y) + height > pic->height)) {
+        throw lang::IndexOutOfBoundsException("getRGB region outside the image");
+    }
+    readRegion(*pic, x, y, width, height, rgbData.data() + offset, scanlength);
+}
+
+bool Image::isMutable() const {
+    Emulator::println("Image.isMutable() TBD!!!");
+    return false;
 }
 
 }  // namespace lcdui

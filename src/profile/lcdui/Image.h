@@ -1,38 +1,91 @@
+// The profile's picture: either a decoded, immutable picture (`image`) or an
+// ARGB buffer (`buffImage`) with the Graphics that draws into it. Pixels are
+// 0xAARRGGBB, not premultiplied, so a pixel of alpha 0 keeps its colour.
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "host/HostImage.h"
+#include "host/Lang.h"
 
 namespace lcdui {
 
 class Graphics;
 
-// A profile image. Mutable images own an ARGB raster (0xAARRGGBB, not
-// premultiplied) that a Graphics draws into.
-class Image : public std::enable_shared_from_this<Image> {
+class Image {
 public:
-    // A mutable image of w x h, filled with white.
+    // PNG bytes data[offset, offset + length) to an immutable image: through
+    // the host's own decoder in the browser edition (an empty image when it
+    // fails), through the platform decoder otherwise (null when it fails).
+    // IndexOutOfBoundsException when the range lies outside data.
+    static std::shared_ptr<Image> internalCreateImage(const lang::Bytes& data, int offset, int length);
+    static std::shared_ptr<Image> createImage(const lang::Bytes& data, int offset, int length);
+    // A mutable image of transparent black pixels. IllegalArgumentException
+    // for a size of 0 or less or over host::kMaxImagePixels.
     static std::shared_ptr<Image> createImage(int width, int height);
-    // An immutable image decoded from PNG bytes data[offset, offset + length);
-    // null when they do not decode.
-    static std::shared_ptr<Image> createImage(const std::vector<uint8_t>& data, int offset, int length);
+    // As createImage(width, height), filled row by row from rgb (made opaque
+    // unless processAlpha). IndexOutOfBoundsException when rgb is shorter
+    // than width x height.
+    static std::shared_ptr<Image> createRGBImage(const std::vector<int32_t>& rgb, int width, int height,
+                                                 bool processAlpha);
+    // The resource "/" + path of the program's folder; lang::IOException when
+    // it cannot be read.
+    static std::shared_ptr<Image> createImage(const std::string& name);
+    static std::shared_ptr<Image> createImage(std::istream& stream);
+    static std::shared_ptr<Image> createImage(const std::shared_ptr<Image>& source);
+    static std::shared_ptr<Image> createImage(const std::shared_ptr<Image>& source, int x, int y, int width,
+                                              int height, int transform);
+    // Starts decoding on another thread and returns at once; the picture is
+    // added to the class-level tracker. Its size reads -1 until it is decoded
+    // (and stays -1 when decoding fails).
+    static std::shared_ptr<Image> createImageNotBlocking(const lang::Bytes& data, int offset, int length);
+    // Waits until every picture of createImageNotBlocking is decoded or failed.
+    static void waitForImages();
+    // The bytes of the resource "/" + path, or none.
+    static std::optional<lang::Bytes> _loadFile_(const std::string& name);
 
-    int getWidth() const { return width_; }
-    int getHeight() const { return height_; }
-    bool isMutable() const { return mutable_; }
+    Image();
+    ~Image();
+
+    // The image's own Graphics, rebound to a fresh context, for a buffered
+    // image; the back buffer's Graphics (null before it exists) otherwise.
     std::shared_ptr<Graphics> getGraphics();
+    int getWidth() const;
+    int getHeight() const;
+    // IllegalArgumentException for a region outside a buffered image or over
+    // host::kMaxImagePixels; IndexOutOfBoundsException when rgbData cannot
+    // hold it. Outside a decoded picture pixels read 0.
+    void getRGB(std::vector<int32_t>& rgbData, int offset, int scanlength, int x, int y, int width,
+                int height) const;
+    bool isMutable() const;
 
-    uint32_t* pixels() { return pixels_.data(); }
-    const uint32_t* pixels() const { return pixels_.data(); }
+    // The picture that drawing reads: `image`, else `buffImage`, else none.
+    const host::HostImage* picture() const;
+    bool hasBuffer() const { return bool(buffImage); }
+    // The ARGB pixels of a buffered image, row by row; null for others.
+    uint32_t* pixels() { return buffImage ? buffImage->pixels.data() : nullptr; }
+    const uint32_t* pixels() const { return buffImage ? buffImage->pixels.data() : nullptr; }
 
 private:
-    Image(int width, int height, bool isMutable);
+    struct Pending;
+    static std::shared_ptr<Image> buffered(int width, int height);
+    const host::HostImage* decoded() const;
 
-    int width_;
-    int height_;
-    bool mutable_;
-    std::vector<uint32_t> pixels_;
+    mutable std::shared_ptr<host::HostImage> image;
+    std::shared_ptr<host::HostImage> buffImage;
+    std::shared_ptr<Graphics> graphics;
+    // A picture of createImageNotBlocking still being decoded.
+    mutable std::shared_ptr<Pending> pending;
 };
+
+// Bounds of a w x h region written to or read from an int array at offset
+// with scan length `scan`: IndexOutOfBoundsException unless every row lies
+// inside [0, size).
+void checkArrayRegion(size_t size, int offset, int scan, int w, int h);
 
 }  // namespace lcdui
