@@ -10,7 +10,7 @@
 #include "game/kit/ImageFactory.h"
 #include "game/kit/ToolkitCanvas.h"
 #include "host/FileIO.h"
-#include "host/HostImage.h"
+#include "profile/lcdui/FontFiles.h"
 #include "profile/lcdui/Image.h"
 
 namespace content {
@@ -92,6 +92,9 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options)
 
     auto commands = readCommandTable(*ToolkitCanvas::getResource(ids::COMMAND_TABLE));
     if (commands.empty()) fail("no commands");
+    for (const auto& c : commands)
+        if (c.iconImageId != -1 && !ImageFactory::loadImageVariant(c.iconImageId, 0, 65536))
+            fail("icon of command " + std::to_string(c.command));
 
     // Languages: bank 0 of each with its name, code and menu text.
     int32_t languages = 0;
@@ -116,8 +119,11 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options)
             for (const ProfileFace& face : profileFaces()) {
                 lang::Bytes cor = readWhole(std::filesystem::path(folder) / profileFontPath(set, face.name, ".cor"));
                 if (cor.size() < 6 || cor.size() % 6 != 0) fail("glyph records of " + std::string(face.name));
-                auto strip = host::decodeImage(readWhole(std::filesystem::path(folder) / profileFontPath(set, face.name, ".png")));
-                if (!strip || strip->width <= 0) fail("strip of " + std::string(face.name));
+                const lang::Bytes png = readWhole(std::filesystem::path(folder) / profileFontPath(set, face.name, ".png"));
+                for (std::optional<int> tint : {std::optional<int>(), std::optional<int>(0xFF0000)}) {
+                    auto strip = lcdui::decodeFontStrip(png, tint);
+                    if (!strip || strip->width <= 0) fail("strip of " + std::string(face.name));
+                }
             }
     }
 }

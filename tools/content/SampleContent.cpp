@@ -166,16 +166,29 @@ const TextRow kTexts[] = {
     {7, {"Loading\u2026", "Chargement\u2026"}},
 };
 
+// The icon of the menu command: an image reference to three RGBA bars.
+constexpr int32_t MENU_ICON = 0x5D0010;
+constexpr int32_t MENU_ICON_SOURCE = 0x5D0011;
+
 // Commands of the soft keys: {command, label text, icon, kind}.
 const Command kCommands[] = {
     {1, textId(0, 2), -1, 4},
     {2, textId(0, 3), -1, 1},
-    {3, textId(0, 4), -1, 0},
+    {3, textId(0, 4), MENU_ICON, 0},
     {4, textId(0, 5), -1, 4},
     {5, textId(0, 6), -1, 1},
 };
 
+std::vector<uint32_t> menuIconPixels() {
+    std::vector<uint32_t> px(8 * 7, 0);
+    for (int y : {0, 3, 6})
+        for (int x = 0; x < 8; ++x) px[size_t(y * 8 + x)] = 0x730F22FFu;
+    return px;
+}
+
 void addTexts(ContentSet& set) {
+    set.put(MENU_ICON_SOURCE, rgbaSource(8, 7, menuIconPixels()));
+    set.put(MENU_ICON, imageReference(1, 0, MENU_ICON_SOURCE, KIND_RGBA));
     for (int32_t lang = 0; lang < int32_t(std::size(kLanguages)); ++lang) {
         set.putText(lang, textId(0, 0), kLanguages[lang].name);
         set.putText(lang, textId(0, 1), kLanguages[lang].code);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
+#include "host/ByteArray.h"
 #include "host/ClassOpen.h"
 #include "host/Emulator.h"
+#include "host/FileIO.h"
+#include "host/PNGReader.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/lcdui/Raster.h"
 
@@ -34,8 +34,9 @@ void checkRange(const lang::Bytes& data, int offset, int length) {
 }
 
 // The host's own PNG decoder of the browser edition.
-std::shared_ptr<host::HostImage> decodeBrowser(const lang::Bytes&, int, int) {
-    throw lang::IOException("no decoder");
+std::shared_ptr<host::HostImage> decodeBrowser(const lang::Bytes& data, int offset, int length) {
+    host::ByteArray in(lang::Bytes(data.begin() + offset, data.begin() + offset + length));
+    return host::PNGReader().read(in);
 }
 
 // A name of the form "/" + path names the resource path of the program's
@@ -43,18 +44,16 @@ std::shared_ptr<host::HostImage> decodeBrowser(const lang::Bytes&, int, int) {
 std::optional<lang::Bytes> loadNamed(const std::string& name) {
     if (name.size() < 2 || name[0] != '/') return std::nullopt;
     const std::string rest = name.substr(1);
-    size_t start = 0;
-    while (start <= rest.size()) {
+    for (size_t start = 0; start <= rest.size();) {
         const size_t end = std::min(rest.find('/', start), rest.size());
-        if (rest.compare(start, end - start, "..") == 0 && end - start == 2) return std::nullopt;
+        if (end - start == 2 && rest.compare(start, 2, "..") == 0) return std::nullopt;
         start = end + 1;
     }
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::nullopt;
-    std::ifstream in(exe.parent_path() / rest, std::ios::binary);
-    if (!in || std::filesystem::is_directory(exe.parent_path() / rest, ec)) return std::nullopt;
-    return lang::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        return host::readFile(host::programFolder() + "/" + rest);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 std::shared_ptr<Image> nullImage() {

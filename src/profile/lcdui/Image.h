@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/HostImage.h"
@@ -67,9 +68,13 @@ public:
     // The picture that drawing reads: `image`, else `buffImage`, else none.
     const host::HostImage* picture() const;
     bool hasBuffer() const { return bool(buffImage); }
-    // The ARGB pixels of a buffered image, row by row; null for others.
-    uint32_t* pixels() { return buffImage ? buffImage->pixels.data() : nullptr; }
-    const uint32_t* pixels() const { return buffImage ? buffImage->pixels.data() : nullptr; }
+    // The ARGB pixels of the picture, row by row (what the Graphics of a
+    // buffered image draws into); null without a picture.
+    uint32_t* pixels() { return const_cast<uint32_t*>(std::as_const(*this).pixels()); }
+    const uint32_t* pixels() const {
+        const host::HostImage* p = picture();
+        return p ? p->pixels.data() : nullptr;
+    }
 
 private:
     struct Pending;
