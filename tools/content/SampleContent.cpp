@@ -150,20 +150,26 @@ struct Language {
 const Language kLanguages[] = {
     {"English", "en", "Play in English"},
     {"Fran\u00E7ais", "fr", "Jouer en fran\u00E7ais"},
+    {"Deutsch", "de", "Auf Deutsch spielen"},
 };
+constexpr size_t kLanguageCount = std::size(kLanguages);
 
 // Texts of bank 0 beyond the language's own: {id, one text per language}.
 struct TextRow {
     int32_t id;
-    const char* texts[2];
+    const char* texts[kLanguageCount];
 };
 const TextRow kTexts[] = {
-    {2, {"OK", "OK"}},
-    {3, {"Back", "Retour"}},
-    {4, {"Menu", "Menu"}},
-    {5, {"Yes", "Oui"}},
-    {6, {"No", "Non"}},
-    {7, {"Loading\u2026", "Chargement\u2026"}},
+    {2, {"OK", "OK", "OK"}},
+    {3, {"Back", "Retour", "Zur\u00FCck"}},
+    {4, {"Menu", "Menu", "Men\u00FC"}},
+    {5, {"Yes", "Oui", "Ja"}},
+    {6, {"No", "Non", "Nein"}},
+    {7, {"Loading\u2026", "Chargement\u2026", "L\u00E4dt\u2026"}},
+    // Sound settings of the front end.
+    {8, {"Music", "Musique", "Musik"}},
+    {9, {"Sound effects", "Effets sonores", "Soundeffekte"}},
+    {10, {"Off", "D\u00E9sactiv\u00E9", "Aus"}},
 };
 
 // The icon of the menu command: an image reference to three RGBA bars.
@@ -189,7 +195,7 @@ std::vector<uint32_t> menuIconPixels() {
 void addTexts(ContentSet& set) {
     set.put(MENU_ICON_SOURCE, rgbaSource(8, 7, menuIconPixels()));
     set.put(MENU_ICON, imageReference(1, 0, MENU_ICON_SOURCE, KIND_RGBA));
-    for (int32_t lang = 0; lang < int32_t(std::size(kLanguages)); ++lang) {
+    for (int32_t lang = 0; lang < int32_t(kLanguageCount); ++lang) {
         set.putText(lang, textId(0, 0), kLanguages[lang].name);
         set.putText(lang, textId(0, 1), kLanguages[lang].code);
         set.putText(lang, textId(0, 83), kLanguages[lang].label);
