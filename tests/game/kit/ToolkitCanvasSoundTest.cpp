@@ -1,4 +1,6 @@
 #include <atomic>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -6,6 +8,7 @@
 
 #include "PackFixture.h"
 #include "content/ContentSet.h"
+#include "profile/media/AudioOutput.h"
 #include "profile/media/InputStream.h"
 #include "profile/media/Player.h"
 #include "profile/media/VolumeControl.h"
@@ -122,6 +125,17 @@ std::string readAll(media::InputStream& in) {
     return s;
 }
 
+// Silent, nothing held or cached, as at start-up.
+void restSound() {
+    ToolkitCanvas::stopMusic();
+    ToolkitCanvas::closeEffectPlayer();
+    ToolkitCanvas::setMusicVolume(0);
+    ToolkitCanvas::setSoundVolume(0);
+    ToolkitCanvas::playerCache.clear();
+    ToolkitCanvas::musicId = 0;
+    ToolkitCanvas::musicLoopCount = 0;
+}
+
 class SoundTest : public PackFolderTest {
 protected:
     void SetUp() override {
@@ -145,15 +159,7 @@ protected:
         ToolkitCanvas::setPlayerMakerForTests({});
         PackFolderTest::TearDown();
     }
-    static void rest() {
-        ToolkitCanvas::stopMusic();
-        ToolkitCanvas::closeEffectPlayer();
-        ToolkitCanvas::setMusicVolume(0);
-        ToolkitCanvas::setSoundVolume(0);
-        ToolkitCanvas::playerCache.clear();
-        ToolkitCanvas::musicId = 0;
-        ToolkitCanvas::musicLoopCount = 0;
-    }
+    static void rest() { restSound(); }
     // The n-th player (1-based) made for a sound.
     std::shared_ptr<FakePlayer> player(const std::string& name, size_t n) {
         std::lock_guard lock(playersMutex);
@@ -380,4 +386,63 @@ TEST_F(SoundThreads, PauseFromAnotherThread) {
     EXPECT_TRUE(pauser->join(std::chrono::milliseconds(5000)));
     EXPECT_EQ(ToolkitCanvas::musicPlayer, nullptr);
     EXPECT_EQ(ToolkitCanvas::musicId, -1);
+}
+
+// ---- Through the profile's MPEG player -----------------------------------------------
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) lang::sleepMillis(5);
+    return done();
+}
+
+class Mp3SoundTest : public PackFolderTest {
+protected:
+    void SetUp() override {
+        PackFolderTest::SetUp();
+        const lang::Bytes mp3 = host::readFile(std::string(FF_SOURCE_DIR) + "/tests/profile/media/fixtures/mono22.mp3");
+        content::ContentSet set;
+        set.put(SOUND_A, mp3);
+        set.put(SOUND_B, mp3);
+        set.writeTo(dir.path());
+        media::AudioOutput::setCurrent(capture);
+        restSound();
+    }
+    void TearDown() override {
+        restSound();
+        waitUntil([&] {
+            for (const auto& line : capture->lineRecords())
+                if (line.open) return false;
+            return true;
+        });
+        media::AudioOutput::setCurrent(nullptr);
+        PackFolderTest::TearDown();
+    }
+    std::shared_ptr<media::CaptureAudioOutput> capture = std::make_shared<media::CaptureAudioOutput>();
+};
+
+}  // namespace
+
+using SoundMp3Threads = Mp3SoundTest;
+
+TEST_F(SoundMp3Threads, AnEffectStoppedAfterItsEndIsNeverPlayedAgain) {
+    ToolkitCanvas::setSoundVolume(2);
+    ToolkitCanvas::preloadSound(SOUND_A);
+    const std::shared_ptr<Player> cached = *ToolkitCanvas::playerCache.get(SOUND_A);
+    EXPECT_EQ(cached->getState(), Player::UNREALIZED);
+    ToolkitCanvas::playSound(SOUND_A);
+    EXPECT_EQ(ToolkitCanvas::effectPlayer, cached);
+    ASSERT_TRUE(waitUntil([&] { return cached->getState() == Player::PREFETCHED; }));
+    ASSERT_EQ(capture->lineRecords().size(), 1u);
+    EXPECT_NEAR(capture->lineRecords()[0].gainDb, 20 * std::log10(0.4), 0.01);
+
+    ToolkitCanvas::playSound(SOUND_B);
+    EXPECT_EQ(cached->getState(), Player::CLOSED);
+    ToolkitCanvas::playSound(SOUND_A);
+    EXPECT_NE(ToolkitCanvas::effectPlayer, cached);
+    EXPECT_EQ(ToolkitCanvas::effectPlayer->getState(), Player::STARTED);
+    ToolkitCanvas::closeEffectPlayer();
+    lang::sleepMillis(50);
+    EXPECT_EQ(cached->getState(), Player::CLOSED);
 }
