@@ -48,7 +48,7 @@ lang::Bytes indexedSource(int32_t width, int32_t height, const lang::Bytes& indi
     for (uint8_t i : indices)
         if (i >= colours.size()) throw lang::IllegalArgumentException("index past the palette");
     const std::vector<int32_t> entries = builderPalette(colours);
-    const lang::Bytes png = kit::ImageFactory::buildPng(&entries, indices, width, height, -1, 0, 0, 65536);
+    const lang::Bytes png = kit::ImageFactory::buildPng(entries, indices, width, height, -1, 0, 0, 65536);
     // The stream ends with the Adler-32, the IDAT CRC-32 and the 12-byte IEND.
     const size_t checks = png.size() - 20;
     ByteWriter w;
@@ -74,13 +74,13 @@ lang::Bytes rgbaSource(int32_t width, int32_t height, const std::vector<uint32_t
 
 lang::Bytes rgbaPng(int32_t width, int32_t height, const std::vector<uint32_t>& rgba) {
     lang::Bytes source = rgbaSource(width, height, rgba);
-    return kit::ImageFactory::buildPng(nullptr, source, width, height, KIND_RGBA, 2, 0, 65536);
+    return kit::ImageFactory::buildPng({}, source, width, height, KIND_RGBA, 2, 0, 65536);
 }
 
 lang::Bytes indexedPng(int32_t width, int32_t height, const lang::Bytes& indices, const std::vector<uint32_t>& colours) {
     requirePixels(width, height, indices.size(), "index");
     const std::vector<int32_t> entries = builderPalette(colours);
-    return kit::ImageFactory::buildPng(&entries, indices, width, height, -1, 0, 0, 65536);
+    return kit::ImageFactory::buildPng(entries, indices, width, height, -1, 0, 0, 65536);
 }
 
 // ---- SpriteBuilder ---------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "game/kit/ImageFactory.h"
 
 namespace kit {
@@ -17,20 +19,23 @@ void putType(lang::Bytes& b, size_t at, const char* type) {
     for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(type[i]);
 }
 
-uint32_t crcOf(const lang::Bytes& b, size_t from, size_t n) {
+uint32_t crcOf(std::span<const uint8_t> b, size_t from, size_t n) {
     return uint32_t(::crc32(::crc32(0, nullptr, 0), b.data() + from, uInt(n)));
 }
 
 }  // namespace
 
-int32_t ImageFactory::crc32(const lang::Bytes& data, int32_t offset, int32_t length) {
+int32_t ImageFactory::crc32(std::span<const uint8_t> data, int32_t offset, int32_t length) {
     if (offset < 0 || length < 0 || size_t(offset) + size_t(length) > data.size())
         throw lang::IndexOutOfBoundsException("crc32 range");
     return int32_t(crcOf(data, size_t(offset), size_t(length)));
 }
 
-lang::Bytes ImageFactory::buildPng(const std::vector<int32_t>* palette, const lang::Bytes& pixels, int32_t width,
+lang::Bytes ImageFactory::buildPng(std::span<const int32_t> palette, std::span<const uint8_t> pixels, int32_t width,
                                    int32_t height, int32_t format, int32_t offset, int32_t mirror, int32_t scale) {
+    if (format != FORMAT_INDEXED && format != FORMAT_RGB && format != FORMAT_RGBA)
+        throw lang::IllegalArgumentException("PNG builder format " + std::to_string(format));
+    if (scale <= 0) throw lang::IllegalArgumentException("PNG builder scale " + std::to_string(scale));
     const bool indexed = format == -1;
     const int64_t srcBpp = indexed ? 1 : format == 254 ? 3 : 4;
     int64_t w2 = (int64_t(width) * scale) >> 16, h2 = (int64_t(height) * scale) >> 16;
@@ -38,12 +43,12 @@ lang::Bytes ImageFactory::buildPng(const std::vector<int32_t>* palette, const la
     if (h2 <= 0) h2 = 1;
     const int64_t outBpp = indexed ? 1 : 4;
     const int64_t row = outBpp * w2 + 1;
-    if (row > 65531 || h2 >= 65536) throw lang::IllegalArgumentException("image too large for the PNG builder");
+    if (row > 65531 || h2 >= 65536 || w2 * h2 > MAX_PNG_PIXELS) throw lang::IllegalArgumentException("image too large for the PNG builder");
     const int64_t raw = h2 * row;
     const int64_t block = 65531 - (65531 % row);
     const int64_t blocks = (raw - 1) / block + 1;
     const int64_t zlen = 2 + 5 * blocks + raw + 4;
-    const size_t n = indexed && palette ? palette->size() : 0;
+    const size_t n = indexed ? std::min<size_t>(palette.size(), 256) : 0;
     const int64_t total = raw + 5 * blocks + 63 + (indexed ? int64_t(3 * n + 25) : 0);
     lang::Bytes out(size_t(total), 0);
 
@@ -61,7 +66,7 @@ lang::Bytes ImageFactory::buildPng(const std::vector<int32_t>* palette, const la
         put32(out, at, uint32_t(3 * n));
         putType(out, at + 4, "PLTE");
         for (size_t j = 0; j < n; ++j) {
-            uint32_t e = uint32_t((*palette)[j]);
+            uint32_t e = uint32_t(palette[j]);
             out[at + 8 + 3 * j] = uint8_t(e >> 24);
             out[at + 9 + 3 * j] = uint8_t(e >> 16);
             out[at + 10 + 3 * j] = uint8_t(e >> 8);
@@ -125,6 +130,7 @@ lang::Bytes ImageFactory::buildPng(const std::vector<int32_t>* palette, const la
     }
     const bool precomputed = indexed && offset != 0 && scale == 65536 && mirror == 0;
     if (precomputed) {
+        if (pixels.size() < 10) throw lang::IndexOutOfBoundsException("indexed source without checksums");
         std::copy(pixels.begin() + 2, pixels.begin() + 10, out.begin() + long(p));
     } else {
         uLong adler = ::adler32(0, nullptr, 0);

@@ -274,13 +274,16 @@ AnimationSet ImageFactory::loadImages(const std::vector<int32_t>& ids, bool prep
 void ImageFactory::preparePendingImage() {
     if (pendingCursor >= pendingCount) return;
     const int32_t* r = pendingParts.data() + size_t(pendingCursor) * 5;
-    frameImages[size_t(r[0])] = buildImage(r[1], r[2], r[3], r[4] << 16);
+    const int32_t index = r[0], source = r[1], kind = r[2], mirror = r[3], scale = r[4];
+    // The record is taken off before it is made: a part that fails leaves its
+    // slot empty and does not stop the queue at the same record for ever.
     pendingCursor += 1;
     if (pendingCursor == pendingCount) {
         pendingParts = {};
         pendingCount = 0;
         pendingCursor = 0;
     }
+    frameImages[size_t(index)] = buildImage(source, kind, mirror, scale << 16);
 }
 
 std::shared_ptr<lcdui::Image> ImageFactory::buildImage(int32_t sourceId, int32_t kind, int32_t mirror,
@@ -296,7 +299,7 @@ std::shared_ptr<lcdui::Image> ImageFactory::buildImage(int32_t sourceId, int32_t
     int64_t height;
     int32_t format, offset;
     int64_t outBytesPerPixel;
-    const std::vector<int32_t>* palette = nullptr;
+    std::span<const int32_t> palette;
     if (kind <= 252) {
         if (size_t(kind) >= palettes.size())
             formatError(sourceId, "palette " + std::to_string(kind) + " past the " + std::to_string(palettes.size()) +
@@ -306,7 +309,7 @@ std::shared_ptr<lcdui::Image> ImageFactory::buildImage(int32_t sourceId, int32_t
         format = -1;
         offset = 10;
         outBytesPerPixel = 1;
-        palette = &palettes[size_t(kind)];
+        palette = palettes[size_t(kind)];
     } else {
         const int64_t bpp = kind == KIND_RGB ? 3 : 4;
         height = ((length - 2) / width) / bpp;

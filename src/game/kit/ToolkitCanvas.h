@@ -5,7 +5,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +27,9 @@ class Image;
 }  // namespace lcdui
 
 namespace media {
+class InputStream;
 class Player;
-}
+}  // namespace media
 
 namespace midlet {
 class MIDlet;
@@ -78,22 +81,136 @@ public:
     static std::optional<lang::Bytes> packBytes;
     static SyncHashMap<int32_t, CachedResource> resourceCache;
 
-    // ---- ToolkitCanvasTexts.cpp: texts, languages, configuration -------------
-    static SyncHashMap<int32_t, lang::String16> textCache;
+    // ---- ToolkitCanvasTexts.cpp: texts, languages, configuration, start-up ---
+    // A text id is bank << 16 | entry.
+    static constexpr int32_t NO_TEXT = -1;
+    static constexpr int32_t EMPTY_TEXT = -2;
+    static constexpr int32_t CONFIG_SLOTS = 21;
+    // Slots 1..KMINT_SLOTS come from the application properties "KMINT-" + n.
+    static constexpr int32_t KMINT_SLOTS = 20;
+    // The language index is kept in a signed byte, so the scan looks for no
+    // language past index 127.
+    static constexpr int32_t MAX_LANGUAGES = 128;
 
-    // ---- Start-up and sound used by the game loop and the canvas --------------
-    // (ToolkitCanvasSoundStubs.cpp until the texts and sound concerns land)
-    // Sets up the toolkit state once before the first frame; game thread.
+    // The text in the current language; none for NO_TEXT and for a text that
+    // cannot be loaded (nothing is cached then), the empty text for EMPTY_TEXT.
+    static std::optional<lang::String16> getString(int32_t id);
+    // A text entry: a 16-bit big-endian byte count, then that many bytes of
+    // modified UTF-8; bytes after them are ignored. None for a malformed
+    // entry or a count that runs past the entry.
+    static std::optional<lang::String16> decodeText(const lang::Bytes& entry);
+    // The text pack of a text id in a language: "l" + language + "_" + bank.
+    static std::string textPackName(int32_t language, int32_t id);
+
+    static int32_t getLanguage() { return languageIndex; }
+    using LanguagePair = std::array<std::optional<lang::String16>, 2>;
+    // One pair (own name, menu text) per language found at start-up.
+    static const std::vector<LanguagePair>& getLanguages() { return languageTable; }
+    // lang::IndexOutOfBoundsException outside 0 .. languages - 1.
+    static std::optional<lang::String16> getLanguageCode(int32_t index);
+    // Sets the language and empties textCache.
+    static void setLanguage(int32_t index);
+    // Slot n of 1..21; lang::IndexOutOfBoundsException outside.
+    static std::optional<lang::String16> getConfig(int32_t n);
+    // Enters a command: its label text id under command, its label under
+    // command | LABEL_KEY (none stored when there is no label), its kind
+    // under command | KIND_KEY.
+    static void defineCommand(int32_t command, int32_t textId, int32_t kind);
+    // Sets up every piece of toolkit state; the game loop's first pass.
     static void initToolkit();
-    // Stops the music player and keeps it, with its id and loop count.
+
+    static SyncHashMap<int32_t, lang::String16> textCache;
+    static std::atomic<int32_t> languageIndex;
+    static std::vector<LanguagePair> languageTable;
+    static std::vector<std::optional<lang::String16>> languageCodes;
+    // Slot n is element n - 1.
+    static std::array<std::optional<lang::String16>, CONFIG_SLOTS> configStrings;
+
+    static constexpr int32_t LABEL_KEY = 0x1000000;
+    static constexpr int32_t KIND_KEY = 0x3000000;
+    // A command's label text id and kind (integers) and its label (a text).
+    using CommandValue = std::variant<int32_t, lang::String16>;
+    static SyncHashMap<int32_t, CommandValue> commandTable;
+    // Set when start-up has logged that the cursor could not be built; the
+    // failure is logged once a run.
+    static bool cursorFailureLogged;
+
+    // ---- Fields of the soft keys, the cursor and frame output that start-up
+    // sets (ToolkitCanvasInputState.cpp) -----------------------------------------
+    // Command bound to each soft key; -1 none. Read by the window thread.
+    static std::atomic<int32_t> leftCommand, rightCommand;
+    static lcdui::Font* toolkitFont;
+    // Pixels at the bottom of the screen in which presses are tested against
+    // the soft-key labels.
+    static int32_t softKeyBarHeight;
+    static std::shared_ptr<lcdui::Graphics> backBufferGraphics;
+    // The pointer cursor's head and trail; none while they cannot be built.
+    static std::shared_ptr<AnimationPlayer> cursorPlayerA, cursorPlayerB;
+
+    // ---- ToolkitCanvasSound.cpp: music and sound effects ------------------------
+    // Volume steps run 0..5 (0 = off); a player's level is 20 x step.
+    static constexpr int32_t MAX_VOLUME_STEP = 5;
+    static constexpr int32_t LEVEL_PER_STEP = 20;
+
+    // A new player over the entry's bytes, neither cached nor started; null
+    // for -1 and for an entry that cannot be read.
+    static std::shared_ptr<media::Player> createSoundPlayer(int32_t id);
+    // Builds a player for the id into playerCache (replacing, unstopped, an
+    // earlier one); nothing for -1 or an entry that cannot be read.
+    static void preloadSound(int32_t id);
+    // The cached player of the id (unless it is closed) or a new uncached
+    // one, prefetched, looped, at level volume x 20, started. Null when none
+    // could be built; on a failure the player as far as it got.
+    static std::shared_ptr<media::Player> playSoundResource(int32_t id, int32_t loopCount, int32_t volume);
+    // Replaces the music; nothing while musicVolume is 0 or for -1.
+    static void playMusic(int32_t id, int32_t loopCount);
+    // Replaces the effect, played once; nothing while soundVolume is 0 or for -1.
+    static void playSound(int32_t id);
+    // Stops the music and keeps it (player, id, loop count) for a restart.
     static void pauseMusic();
-    // pauseMusic, then forgets the player; the music id becomes -1.
+    // Stops and forgets the music; musicId becomes -1.
     static void stopMusic();
-    // Stops the effect player and forgets it.
+    // Stops and forgets the effect.
     static void closeEffectPlayer();
+    // Stops the player when there is one; failures are ignored.
+    static void closePlayer(const std::shared_ptr<media::Player>& player);
+    // Steps outside 0..5 are taken as the nearest of them. A non-zero step
+    // restarts held music from its beginning at the new level; 0 stops it
+    // and keeps it.
+    static void setMusicVolume(int32_t step);
+    // 0 also stops and forgets the effect; a playing effect keeps its level.
+    static void setSoundVolume(int32_t step);
+    static int32_t getVolume() { return musicVolume; }
+
+    // The game thread plays; the window thread stops the players on pause.
+    // musicPlayer and effectPlayer are read and replaced only under soundLock,
+    // which every operation above takes for its whole run.
+    static std::recursive_mutex soundLock;
     static std::shared_ptr<media::Player> musicPlayer;
     static std::shared_ptr<media::Player> effectPlayer;
-    static int32_t musicId;
+    static std::atomic<int32_t> musicId;
+    // -1 endless, 1 once.
+    static std::atomic<int32_t> musicLoopCount;
+    static std::atomic<int32_t> musicVolume;
+    static std::atomic<int32_t> soundVolume;
+    static SyncHashMap<int32_t, std::shared_ptr<media::Player>> playerCache;
+    // Every sound is built with element 3, "audio/mpeg".
+    static const std::array<std::string, 4> contentTypes;
+
+    // Tests only: builds players instead of media::Manager::createPlayer;
+    // an empty function restores it.
+    using PlayerMaker =
+        std::function<std::shared_ptr<media::Player>(std::shared_ptr<media::InputStream>, const std::string&)>;
+    static void setPlayerMakerForTests(PlayerMaker maker);
+
+    // ---- ToolkitCanvasRecords.cpp: record 1 of a named record store -------------
+    // The bytes of record 1 of the store (created empty when missing); none
+    // when it is empty or cannot be read.
+    static std::optional<lang::Bytes> loadRecord(const std::string& name);
+    // Makes data record 1 of the store, keeping any other records; with no
+    // data, asks for the store to be deleted. Failures are dropped. The store
+    // is closed again on every path.
+    static void saveRecord(const std::string& name, const std::optional<lang::Bytes>& data);
 
     // ---- ToolkitCanvasInput.cpp: the game's canvas, held keys, soft keys ------
     // The logical screen.
@@ -102,10 +219,6 @@ public:
     static constexpr int32_t LEFT_SOFT_KEY = -6;
     static constexpr int32_t RIGHT_SOFT_KEY = -7;
     static constexpr int32_t NO_COMMAND = -1;
-    // Command-table keys: command -> label text id, command | LABEL_KEY ->
-    // label, command | KIND_KEY -> kind.
-    static constexpr int32_t LABEL_KEY = 0x1000000;
-    static constexpr int32_t KIND_KEY = 0x3000000;
     // keyEvent types.
     static constexpr int KEY_PRESS = 0, KEY_RELEASE = 1, KEY_REPEAT = 2, KEY_COMMAND = 3;
     // pointerEvent types.
@@ -157,8 +270,6 @@ public:
     // Restores this concern's class state (the singleton stays). Tests only.
     static void resetCanvasForTests();
 
-    using CommandValue = std::variant<int32_t, lang::String16>;
-
     // The singleton; lives for the process.
     static std::atomic<ToolkitCanvas*> canvas;
     static std::atomic<LoopingMidlet*> listener;
@@ -167,16 +278,9 @@ public:
     static std::vector<int32_t> heldKeys;
     static int32_t heldKeyTop;
     static std::atomic<bool> skipShowNotify;
-    static int32_t leftCommand, rightCommand;
     static int32_t leftKind, rightKind;
     static std::optional<lang::String16> leftLabel, rightLabel;
     static std::shared_ptr<BitmapFont> softKeyFont;
-    // Height of the band at the screen's bottom that is tested against the
-    // labels.
-    static int32_t softKeyBarHeight;
-    static SyncHashMap<int32_t, CommandValue> commandTable;
-    static lcdui::Font* toolkitFont;
-    static std::shared_ptr<lcdui::Graphics> backBufferGraphics;
 
     // ---- ToolkitCanvasFrame.cpp: frame output and the cursor -------------------
     // The end of every pass of the game loop: the MIDlet paints the frame,
@@ -195,7 +299,6 @@ public:
     template <class G, class F>
     static void drawSoftKeyLabels(G& g, const F* font);
 
-    static std::shared_ptr<AnimationPlayer> cursorPlayerA, cursorPlayerB;
     static int32_t cursorX, cursorY;
     static bool cursorShown;
     static bool cursorTrailReady;
@@ -242,5 +345,6 @@ void ToolkitCanvas::drawSoftKeyLabels(G& g, const F* font) {
         }
     }
 }
+
 
 }  // namespace kit

@@ -7,8 +7,6 @@
 
 namespace kit {
 
-std::shared_ptr<AnimationPlayer> ToolkitCanvas::cursorPlayerA;
-std::shared_ptr<AnimationPlayer> ToolkitCanvas::cursorPlayerB;
 int32_t ToolkitCanvas::cursorX = 0;
 int32_t ToolkitCanvas::cursorY = 0;
 bool ToolkitCanvas::cursorShown = true;

@@ -14,17 +14,11 @@ std::atomic<LoopingMidlet*> ToolkitCanvas::listener{nullptr};
 std::vector<int32_t> ToolkitCanvas::heldKeys;
 int32_t ToolkitCanvas::heldKeyTop = -1;
 std::atomic<bool> ToolkitCanvas::skipShowNotify{false};
-int32_t ToolkitCanvas::leftCommand = 0;
-int32_t ToolkitCanvas::rightCommand = 0;
 int32_t ToolkitCanvas::leftKind = 0;
 int32_t ToolkitCanvas::rightKind = 0;
 std::optional<lang::String16> ToolkitCanvas::leftLabel;
 std::optional<lang::String16> ToolkitCanvas::rightLabel;
 std::shared_ptr<BitmapFont> ToolkitCanvas::softKeyFont;
-int32_t ToolkitCanvas::softKeyBarHeight = 0;
-SyncHashMap<int32_t, ToolkitCanvas::CommandValue> ToolkitCanvas::commandTable;
-lcdui::Font* ToolkitCanvas::toolkitFont = nullptr;
-std::shared_ptr<lcdui::Graphics> ToolkitCanvas::backBufferGraphics;
 
 ToolkitCanvas::ToolkitCanvas() : lcdui::GameCanvas(false) {}
 

@@ -16,10 +16,16 @@ void initLibrary() {
 
 // mpg123 reads through the caller's stream; the stream is not seekable to
 // the decoder, so it never looks ahead beyond what it decodes.
+// A failing read is a read error to the decoder: exceptions must not cross
+// its C frames.
 mpg123_ssize_t readSource(void* handle, void* buf, size_t len) {
     auto* in = static_cast<InputStream*>(handle);
-    int n = in->read(static_cast<uint8_t*>(buf), int(std::min<size_t>(len, 1 << 20)));
-    return n < 0 ? 0 : n;
+    try {
+        int n = in->read(static_cast<uint8_t*>(buf), int(std::min<size_t>(len, 1 << 20)));
+        return n < 0 ? 0 : n;
+    } catch (...) {
+        return -1;
+    }
 }
 
 off_t seekSource(void*, off_t, int) { return -1; }

@@ -101,7 +101,7 @@ TEST_F(LifecycleThreads, QuitEndsTheLoopWithOneExitEventBothPlayersStoppedAndThe
     EXPECT_EQ(effect->stops.load(), 1);
     EXPECT_FALSE(ToolkitCanvas::musicPlayer);
     EXPECT_FALSE(ToolkitCanvas::effectPlayer);
-    EXPECT_EQ(ToolkitCanvas::musicId, -1);
+    EXPECT_EQ(ToolkitCanvas::musicId.load(), -1);
     EXPECT_TRUE(host::Emulator::emuForceExit.load());
 }
 
@@ -170,7 +170,7 @@ TEST_F(LifecycleThreads, PauseAppSilencesAndReleasesHeldKeysOldestFirst) {
     EXPECT_EQ(ToolkitCanvas::heldKeyTop, -1);
     EXPECT_EQ(music->stops.load(), 1);
     EXPECT_EQ(ToolkitCanvas::musicPlayer, music) << "the music is kept for the resume";
-    EXPECT_EQ(ToolkitCanvas::musicId, 0x70000);
+    EXPECT_EQ(ToolkitCanvas::musicId.load(), 0x70000);
     EXPECT_EQ(effect->stops.load(), 1);
     EXPECT_FALSE(ToolkitCanvas::effectPlayer);
 }

@@ -139,7 +139,7 @@ TEST_F(SoftKeys, PlacementByKind) {
     auto bind = [](std::initializer_list<int> commands) {
         ToolkitCanvas::clearSoftKeys();
         for (int c : commands) ToolkitCanvas::setSoftKeys(c, 0);
-        return std::pair{ToolkitCanvas::leftCommand, ToolkitCanvas::rightCommand};
+        return std::pair{ToolkitCanvas::leftCommand.load(), ToolkitCanvas::rightCommand.load()};
     };
     using P = std::pair<int32_t, int32_t>;  // (left, right)
     EXPECT_EQ(bind({1, 2}), P(2, 1));
@@ -153,7 +153,7 @@ TEST_F(SoftKeys, PlacementByKind) {
     ToolkitCanvas::clearSoftKeys();
     ToolkitCanvas::setSoftKeys(1, 1);
     ToolkitCanvas::setSoftKeys(3, 0);
-    EXPECT_EQ(P(ToolkitCanvas::leftCommand, ToolkitCanvas::rightCommand), P(3, -1));
+    EXPECT_EQ(P(ToolkitCanvas::leftCommand.load(), ToolkitCanvas::rightCommand.load()), P(3, -1));
     EXPECT_EQ(ToolkitCanvas::leftLabel, u"Ok");
     EXPECT_EQ(ToolkitCanvas::leftKind, 1);
     // Right bound with kind 2 (side 3); kind 4 finds rightKind 2 < 4: the
@@ -161,12 +161,12 @@ TEST_F(SoftKeys, PlacementByKind) {
     ToolkitCanvas::clearSoftKeys();
     ToolkitCanvas::setSoftKeys(2, 3);
     ToolkitCanvas::setSoftKeys(4, 0);
-    EXPECT_EQ(P(ToolkitCanvas::leftCommand, ToolkitCanvas::rightCommand), P(4, 2));
+    EXPECT_EQ(P(ToolkitCanvas::leftCommand.load(), ToolkitCanvas::rightCommand.load()), P(4, 2));
     // Right bound with kind 4; kind 2 takes it (4 >= 2).
     ToolkitCanvas::clearSoftKeys();
     ToolkitCanvas::setSoftKeys(4, 3);
     ToolkitCanvas::setSoftKeys(2, 0);
-    EXPECT_EQ(P(ToolkitCanvas::leftCommand, ToolkitCanvas::rightCommand), P(-1, 2));
+    EXPECT_EQ(P(ToolkitCanvas::leftCommand.load(), ToolkitCanvas::rightCommand.load()), P(-1, 2));
     EXPECT_EQ(ToolkitCanvas::rightLabel, u"Menu");
 }
 

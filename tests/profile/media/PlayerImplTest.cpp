@@ -183,3 +183,18 @@ TEST_F(MidiPlayer, TrailingBytesAndUnknownChunksAreAccepted) {
     EXPECT_NO_THROW(media::Sequence::read(b));
     EXPECT_EQ(media::Sequence::read(b).tracks(), 1);
 }
+
+TEST(MidiSequence, PassLengthFollowsTheTempoMapOfAllTracks) {
+    // Track 1 holds the tempo (a quarter note in 0.25 s), track 2 a note of
+    // half a quarter: one pass lasts an eighth of a second.
+    const lang::Bytes twoTracks = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0, 96,
+                                   'M', 'T', 'r', 'k', 0, 0, 0, 11, 0, 0xFF, 0x51, 3, 0x03, 0xD0, 0x90, 0, 0xFF, 0x2F, 0,
+                                   'M', 'T', 'r', 'k', 0, 0, 0, 14, 0, 0xC0, 0, 0, 0x90, 60, 100, 48, 60, 0, 0, 0xFF, 0x2F, 0};
+    auto s = media::Sequence::read(twoTracks);
+    EXPECT_EQ(s.format(), 1);
+    EXPECT_EQ(s.tracks(), 2);
+    EXPECT_EQ(s.durationMicros(), 125000);
+    EXPECT_EQ(media::Sequence::read(tune()).durationMicros(), 250000);
+    lang::Bytes oneTrack(twoTracks.begin(), twoTracks.begin() + 33);
+    EXPECT_THROW(media::Sequence::read(oneTrack), media::InvalidMidiDataException);  // a track is missing
+}

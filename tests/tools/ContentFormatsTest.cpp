@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "content/ContentSet.h"
+#include "content/Fonts.h"
+#include "content/Images.h"
+#include "content/Readers.h"
+#include "content/SampleContent.h"
+#include "content/Sounds.h"
+#include "content/Texts.h"
+#include "game/kit/ToolkitCanvas.h"
+#include "host/FileIO.h"
+#include "profile/lcdui/FontFiles.h"
+#include "profile/lcdui/Image.h"
+
+using kit::ToolkitCanvas;
+using lang::Bytes;
+
+namespace {
+
+class ContentFormats : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ToolkitCanvas::clearResourceCaches();
+        host::setProgramFolderForTests(dir.path());
+    }
+    void TearDown() override {
+        ToolkitCanvas::clearResourceCaches();
+        host::setProgramFolderForTests("");
+    }
+    void publish() {
+        set.writeTo(dir.path());
+        ToolkitCanvas::clearResourceCaches();
+    }
+    testsupport::TempDir dir;
+    content::ContentSet set;
+};
+
+}  // namespace
+
+TEST_F(ContentFormats, PacksFillGapsWithEmptyEntries) {
+    set.put(0x30004, {1, 2});
+    set.put(0x30001, {3});
+    publish();
+    ASSERT_TRUE(ToolkitCanvas::openPack("r3"));
+    EXPECT_EQ(ToolkitCanvas::readPackInt(4), 5);
+    EXPECT_EQ(ToolkitCanvas::readPackInt(0), 0);
+    EXPECT_EQ(ToolkitCanvas::packBytes->size(), std::filesystem::file_size(dir.file("r3")));
+    for (int32_t i : {0, 2, 3}) EXPECT_EQ(ToolkitCanvas::packEntry(i), Bytes{});
+    EXPECT_EQ(*ToolkitCanvas::getResource(0x30001), Bytes{3});
+    EXPECT_EQ(*ToolkitCanvas::getResource(0x30004), (Bytes{1, 2}));
+    EXPECT_THROW(set.put(-1, {}), lang::IllegalArgumentException);
+}
+
+TEST_F(ContentFormats, TextsInModifiedUtf8) {
+    const std::u16string texts[] = {u"", u"plain", u"Fran\u00E7ais \u20AC", std::u16string(u"a\0b", 3), u"\U0001F600"};
+    for (int32_t i = 0; i < 5; ++i) set.putText(1, content::textId(2, i), lang::toUtf8(texts[i]));
+    publish();
+    EXPECT_TRUE(std::filesystem::exists(dir.file("l1_2")));
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(content::readText(1, content::textId(2, i)), texts[i]);
+    // U+0000 as C0 80; a supplementary character as two three-byte halves.
+    EXPECT_EQ(content::textEntry(std::u16string(u"\0", 1)), (Bytes{0, 2, 0xC0, 0x80}));
+    EXPECT_EQ(content::textEntry(u"\U0001F600").size(), 8u);
+}
+
+TEST_F(ContentFormats, ConfigurationRecordsAndCommandTable) {
+    auto slots = content::readConfigRecords(content::configRecords({{7, "fr"}, {21, "x"}, {7, "de"}}));
+    EXPECT_EQ(slots.size(), 2u);
+    EXPECT_EQ(slots[7], u"de");
+    EXPECT_EQ(slots[21], u"x");
+    EXPECT_THROW(content::configRecords({{22, "x"}}), lang::IllegalArgumentException);
+
+    Bytes table = content::commandTable({{1, 0x2, -1, 4}, {-3, -2, 0x5D0001, -1}});
+    EXPECT_EQ(table.size(), 21u);
+    auto read = content::readCommandTable(table);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].command, -3);
+    EXPECT_EQ(read[1].labelTextId, -2);
+    EXPECT_EQ(read[1].iconImageId, 0x5D0001);
+    EXPECT_EQ(read[1].kind, -1);
+}
+
+TEST_F(ContentFormats, GameFontSheetAndDescription) {
+    content::GameFont font = content::gameFont({content::liberationSans(false), 14, 0x102030, 0xFFFFFF, -1, u"AB ab\u00E9"});
+    set.put(0x50001, font.sheetPng);
+    set.put(0x50002, font.description);
+    publish();
+    auto sheet = ToolkitCanvas::createPackImage(0x50001);
+    ASSERT_TRUE(sheet);
+    auto d = content::readFontDescription(*ToolkitCanvas::readPackChars(0x50002));
+    ASSERT_EQ(d.glyphs.size(), 6u);
+    EXPECT_EQ(d.spacing, -1);
+    // Runs of consecutive characters: " ", "AB", "ab", "é".
+    EXPECT_EQ(font.description[5], 1);
+    EXPECT_EQ(d.glyphs[1].character, u'A');
+    EXPECT_EQ(d.glyphs[2].character, u'B');
+    EXPECT_EQ(d.glyphs[5].character, 0xE9);
+    for (const auto& g : d.glyphs) {
+        EXPECT_EQ(g.height, d.ascent + d.descent);
+        EXPECT_EQ(g.top, d.ascent);
+        EXPECT_LE(g.x + g.width, sheet->getWidth());
+        EXPECT_LE(g.y + g.height, sheet->getHeight());
+    }
+}
+
+TEST_F(ContentFormats, ProfileFontFiles) {
+    content::ProfileFontFiles files = content::profileFont(content::liberationSans(true), 12);
+    ASSERT_EQ(files.cor.size(), 224u * 6);
+    // Read as the profile's fonts read it.
+    auto strip = lcdui::decodeFontStrip(files.png, std::nullopt);
+    ASSERT_TRUE(strip);
+    const int32_t height = files.cor[3];
+    EXPECT_GT(height, 8);
+    // 'A' (record 33): a box inside the strip with black pixels in it.
+    const uint8_t* a = files.cor.data() + 33 * 6;
+    const int32_t width = int8_t(a[2]), col = int8_t(a[4]) + 128, row = int8_t(a[5]) + 128;
+    ASSERT_GT(width, 0);
+    bool ink = false;
+    for (int32_t y = row; y < row + height; ++y)
+        for (int32_t x = col; x < col + width; ++x) ink = ink || strip->pixels[size_t(y * strip->width + x)] == 0xFF000000u;
+    EXPECT_TRUE(ink);
+    EXPECT_EQ(strip->pixels[0] >> 24, 0u);  // index 0 is transparent
+    EXPECT_EQ(content::profileFontPath("NK-6600", "small_plain", ".cor"), "LumivoxEmuFonts/NK-6600/small_plain.cor");
+}
+
+TEST_F(ContentFormats, SoundsAreMpegAudio) {
+    Bytes tone = content::mpegTone({440, 100, "sine"});
+    EXPECT_TRUE(content::startsWithMpegFrame(tone));
+    EXPECT_GT(tone.size(), 100u);
+    EXPECT_FALSE(content::startsWithMpegFrame(Bytes{'R', 'I', 'F', 'F'}));
+}
+
+TEST(SampleContent, BuildFolderLoadsThroughTheGameReaders) {
+    // The build writes the set beside the executable.
+    ASSERT_TRUE(std::filesystem::exists(std::string(FF_BINARY_DIR) + "/r93"));
+    EXPECT_NO_THROW(content::checkSampleContent(FF_BINARY_DIR));
+}
