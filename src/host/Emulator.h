@@ -18,6 +18,7 @@
 
 #include "host/HostImage.h"
 #include "host/HostQueues.h"
+#include "host/HostMenu.h"
 #include "host/Lang.h"
 
 namespace lcdui {
@@ -291,6 +292,22 @@ public:
     CanvasCallQueue canvasCalls;
 
     // ---- HostMenu.cpp: host menu and help -------------------------------------
+    // A bar built from menusStr; nothing builds one while EMULATOR_MENU is false.
+    MenuBar menuBarCreate();
+    // The item of the window's menu bar (menuBar) with that command id, or null.
+    std::shared_ptr<MenuItem> findMenuItem(const std::string& id);
+    // The handler of every menu item; window thread. Holds the frame-step
+    // thread around the command without waiting for it.
+    virtual void menuCommand(const std::string& commandId);
+    // The "About" and "Help" boxes over the window.
+    virtual void showInfoBox(const std::string& title, const std::string& text);
+
+    std::vector<MenuTokens> menusStr;
+    // The bar the window carries; none in this program.
+    std::optional<MenuBar> menuBar;
+    // Set by menuCommand while a command runs; the frame step waits at its
+    // start while it is set.
+    static std::atomic<bool> emuMenuHold;
 
     // ---- Screenshot.cpp: screenshots ------------------------------------------
     // Writes image as RGB to the next free "Screenshots/shot_NN.png"; failures
@@ -339,6 +356,9 @@ public:
     static std::atomic<bool> cursorShown;
     static std::atomic<int> smMouseType;
     static std::atomic<bool> rightMouseButtonPressed;
+    // Title and icon of the window; written by any thread, read by the
+    // window thread when it rebuilds the window: guarded by smAppMutex.
+    static std::mutex smAppMutex;
     static std::string smAppName;
     static std::shared_ptr<lcdui::Image> smAppIcon;
     static AppletContainer* applet;

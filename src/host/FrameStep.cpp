@@ -23,7 +23,7 @@ void clipToCanvas(G& g, int width, int height) {
 }  // namespace
 
 void Emulator::makeMIDletRepaint() {
-    while (emuResizeHold.load() && !exitRequested()) lang::sleepMillis(2);
+    while ((emuResizeHold.load() || emuMenuHold.load()) && !exitRequested()) lang::sleepMillis(2);
 
     deliverCanvasCalls();
     deliverPointerEvents();

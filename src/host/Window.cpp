@@ -171,8 +171,15 @@ void Emulator::toggleScreen() {
     emuFullScreenEnabled = !emuFullScreenEnabled.load();
     setupWindow(emuFullScreenEnabled);
     if (!emuFullScreenEnabled.load() && frame) {
-        SDL_SetWindowTitle(frame, smAppName.c_str());
-        applyIcon(frame, smAppIcon);
+        std::string title;
+        std::shared_ptr<lcdui::Image> icon;
+        {
+            std::lock_guard lock(smAppMutex);
+            title = smAppName;
+            icon = smAppIcon;
+        }
+        SDL_SetWindowTitle(frame, title.c_str());
+        applyIcon(frame, icon);
     }
     saveSettings();
 }
@@ -211,7 +218,10 @@ std::vector<DisplayMode> Emulator::displayModes(int displayIndex) {
 }
 
 void Emulator::setTitle(const std::string& text) {
-    smAppName = text;
+    {
+        std::lock_guard lock(smAppMutex);
+        smAppName = text;
+    }
     if (Emulator* e = em.load()) {
         e->postToWindowThread([e, text] {
             if (e->frame) SDL_SetWindowTitle(e->frame, text.c_str());
@@ -220,7 +230,10 @@ void Emulator::setTitle(const std::string& text) {
 }
 
 void Emulator::setIcon(std::shared_ptr<lcdui::Image> icon) {
-    smAppIcon = icon;
+    {
+        std::lock_guard lock(smAppMutex);
+        smAppIcon = icon;
+    }
     if (Emulator* e = em.load()) e->postToWindowThread([e, icon] { applyIcon(e->frame, icon); });
 }
 

@@ -53,8 +53,6 @@ constexpr int64_t floorDiv(i128 a, int64_t b) {
     return int64_t(q);
 }
 
-constexpr int64_t ceilDiv2(int64_t a) { return a >= 0 ? (a + 1) / 2 : -((-a) / 2); }
-
 // The outline of the ellipse through the pixel centres 0..W by 0..H: on row
 // r, its left pixel (the one nearest the curve; the right one is W - left).
 // The same with W and H swapped gives, for column i, its top pixel.
@@ -93,8 +91,6 @@ void ring(int64_t W, int64_t H, int64_t r0, int64_t r1, int64_t c0, int64_t c1, 
     }
 }
 
-// Normalised arc: extent in [0, 360), start in [0, 360); false when the arc
-// covers the whole ellipse.
 // Whether the direction (dy up, dx right) lies in the arc from start over
 // extent degrees.
 bool inSector(double dy, double dx, double start, double extent) {
@@ -104,6 +100,8 @@ bool inSector(double dy, double dx, double start, double extent) {
     return d <= extent;
 }
 
+// Normalised arc: extent in [0, 360), start in [0, 360); false when the arc
+// covers the whole ellipse.
 bool normaliseArc(int startAngle, int arcAngle, double& start, double& extent) {
     int64_t s = startAngle, a = arcAngle;
     if (a < 0) {
