@@ -107,6 +107,7 @@ void Emulator::initStatics() {
     emuForceExit = false;
     emuAlwaysOnTop = false;
     emuCloseMIDletRequest = false;
+    emuMIDletQuit = false;
     emuToggleScreen = false;
     emuSerially.clear();
     emuHasPointerEvents = true;

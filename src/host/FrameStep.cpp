@@ -152,7 +152,11 @@ void Emulator::imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width
     SDL_RenderCopy(target, image, nullptr, &dst);
 }
 
-bool Emulator::exitRequested() { return emuForceExit.load() || emuWindowClosing.load(); }
+std::atomic<bool> Emulator::emuMIDletQuit{false};
+
+bool Emulator::exitRequested() {
+    return emuForceExit.load() || emuWindowClosing.load() || emuMIDletQuit.load();
+}
 
 void Emulator::forgetZoomImage() { zoomTextureStale = true; }
 
