@@ -222,15 +222,28 @@ TEST_F(FrameStep, WithoutBackBufferTheCanvasAreaIsWhite) {
 
 namespace {
 
+// Whether the canvas has had that call, leaving its log as it is.
+bool logged(RecordingCanvas& c, const std::string& call) {
+    std::lock_guard lock(c.mutex);
+    return std::find(c.log.begin(), c.log.end(), call) != c.log.end();
+}
+
+// The bounds only catch a hang: every wait ends as soon as its condition holds.
+constexpr int WAIT_MILLIS = 20000;
+
 // A window thread that presents every request after a short delay.
 class SlowPresenter : public FakePresenter {
 public:
     void requestPresentation() override {
-        lang::startThread([] {
+        ++helpers;
+        lang::startThread([this] {
             lang::sleepMillis(5);
             emuMakePaint = false;
+            --helpers;
         });
     }
+    // The presenting threads still running; none may outlive the test.
+    std::atomic<int> helpers{0};
 };
 
 class FrameStepThreads : public ::testing::Test {
@@ -244,8 +257,12 @@ protected:
     }
     void TearDown() override {
         Emulator::emuForceExit = true;
-        if (game) game->join(std::chrono::seconds(5));
-        lang::sleepMillis(20);  // the presenter's helper threads
+        if (game) {
+            EXPECT_TRUE(game->join(std::chrono::milliseconds(WAIT_MILLIS)));
+        }
+        for (int64_t end = lang::monotonicMillis() + WAIT_MILLIS; emu->helpers.load() > 0 && lang::monotonicMillis() < end;)
+            lang::sleepMillis(2);
+        EXPECT_EQ(emu->helpers.load(), 0);
         Emulator::resetForTests();
     }
     // Starts a game thread that runs frame steps until told to stop.
@@ -264,7 +281,7 @@ protected:
     std::atomic<int> frames{0};
 };
 
-bool waitFor(const std::function<bool()>& cond, int ms) {
+bool waitFor(const std::function<bool()>& cond, int ms = WAIT_MILLIS) {
     for (int64_t end = lang::monotonicMillis() + ms; lang::monotonicMillis() < end;) {
         if (cond()) return true;
         lang::sleepMillis(2);
@@ -276,21 +293,27 @@ bool waitFor(const std::function<bool()>& cond, int ms) {
 
 TEST_F(FrameStepThreads, PauseHoldsTheGameUntilActivation) {
     startGame();
-    ASSERT_TRUE(waitFor([&] { return frames.load() > 2; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return frames.load() > 2; }));
     emu->windowDeactivated();
-    lang::sleepMillis(150);
+    // hideNotify reaches the canvas in the step that holds (paused is set
+    // before it is queued), so from then on no step returns.
+    ASSERT_TRUE(waitFor([&] { return logged(*canvas, "hideNotify"); }));
     int held = frames.load();
     lang::sleepMillis(200);
     EXPECT_EQ(frames.load(), held);
     emu->windowActivated();
-    // The held step returns first; the step after it delivers the queued
-    // hideNotify and showNotify.
-    EXPECT_TRUE(waitFor([&] { return frames.load() > held + 1; }, 2000));
+    // The held step returns; showNotify reaches the canvas in the hold or at
+    // the start of a later step, before that step's paint.
+    EXPECT_TRUE(waitFor([&] { return frames.load() > held; }));
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard lock(canvas->mutex);
+        auto show = std::find(canvas->log.begin(), canvas->log.end(), "showNotify");
+        return show != canvas->log.end() && show + 1 != canvas->log.end();
+    }));
     auto log = canvas->take();
     auto hide = std::find(log.begin(), log.end(), "hideNotify");
     auto show = std::find(log.begin(), log.end(), "showNotify");
     ASSERT_NE(hide, log.end());
-    ASSERT_NE(show, log.end());
     EXPECT_LT(hide, show);
     EXPECT_EQ(*(show + 1), "paint");
 }
@@ -301,7 +324,7 @@ TEST_F(FrameStepThreads, OneTickLetsExactlyOneHeldStepReturn) {
     lang::sleepMillis(100);
     EXPECT_EQ(frames.load(), 0);
     Emulator::emuRunOneTick = true;
-    EXPECT_TRUE(waitFor([&] { return frames.load() == 1; }, 2000));
+    EXPECT_TRUE(waitFor([&] { return frames.load() == 1; }));
     lang::sleepMillis(150);
     EXPECT_EQ(frames.load(), 1);
 }
@@ -319,7 +342,7 @@ TEST_F(FrameStepThreads, ExitFlagEndsTheHoldAndThePresentWait) {
     lang::sleepMillis(50);
     EXPECT_TRUE(t->isAlive());
     Emulator::emuForceExit = true;
-    EXPECT_TRUE(t->join(std::chrono::seconds(2)));
+    EXPECT_TRUE(t->join(std::chrono::milliseconds(WAIT_MILLIS)));
 
     Emulator::emuForceExit = false;
     Emulator::emuMIDletPaused = true;
@@ -327,7 +350,7 @@ TEST_F(FrameStepThreads, ExitFlagEndsTheHoldAndThePresentWait) {
     lang::sleepMillis(50);
     EXPECT_TRUE(t->isAlive());
     Emulator::emuForceExit = true;
-    EXPECT_TRUE(t->join(std::chrono::seconds(2)));
+    EXPECT_TRUE(t->join(std::chrono::milliseconds(WAIT_MILLIS)));
 }
 
 TEST_F(FrameStepThreads, ResizeGateHoldsTheNextStep) {
@@ -336,7 +359,7 @@ TEST_F(FrameStepThreads, ResizeGateHoldsTheNextStep) {
     lang::sleepMillis(60);
     EXPECT_EQ(frames.load(), 0);
     Emulator::emuResizeHold = false;
-    EXPECT_TRUE(waitFor([&] { return frames.load() > 0; }, 2000));
+    EXPECT_TRUE(waitFor([&] { return frames.load() > 0; }));
 }
 
 TEST_F(FrameStepThreads, PointerEventsFromTheWindowThreadReachTheGameThread) {
@@ -349,11 +372,11 @@ TEST_F(FrameStepThreads, PointerEventsFromTheWindowThreadReachTheGameThread) {
             if (i % 13 == 0) emu->keyPressed(SDLK_a), emu->keyReleased(SDLK_a);
         }
     });
-    ASSERT_TRUE(window->join(std::chrono::seconds(10)));
+    ASSERT_TRUE(window->join(std::chrono::milliseconds(WAIT_MILLIS)));
     int before = frames.load();
-    ASSERT_TRUE(waitFor([&] { return frames.load() > before + 1; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return frames.load() > before + 1; }));
     stop = true;
-    ASSERT_TRUE(game->join(std::chrono::seconds(5)));
+    ASSERT_TRUE(game->join(std::chrono::milliseconds(WAIT_MILLIS)));
     auto log = canvas->take();
     EXPECT_NE(std::find(log.begin(), log.end(), "keyPressed 65"), log.end());
 }
