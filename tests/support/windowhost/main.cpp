@@ -2,7 +2,8 @@
 // every canvas callback to standard output, one line each. EMU_WINDOW_TEST
 // picks what it does besides:
 //   pattern         - nothing (a real-window test drives it from outside)
-//   close-paused    - after a few frames the window loses focus, then closes
+//   close-paused    - after a few frames the window loses focus; it closes
+//                     once the canvas has had hideNotify
 //   close-midframe  - the window closes while a paint is under way
 //   quit            - reports the window's form after the first frame and ends
 // In the close modes destroyApp raises a failure after waiting for the game
@@ -57,7 +58,12 @@ public:
         g.fillRect(w - 1, h - 1, 1, 1);
         g.setColor(0xFF00FF);
         g.fillRect(0, h - 1, 1, 1);
-        if (slowPaint.load()) lang::sleepMillis(400);
+        if (slowPaint.exchange(false)) {
+            // The close arrives while this paint is under way.
+            say("closing");
+            pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+            lang::sleepMillis(400);
+        }
     }
     void keyPressed(int k) override { say("keyPressed " + std::to_string(k)); }
     void keyReleased(int k) override { say("keyReleased " + std::to_string(k)); }
@@ -74,9 +80,20 @@ public:
         say("wheelScrolled " + std::to_string(x) + " " + std::to_string(y) + (up ? " up" : " down"));
     }
     void showNotify() override { say("showNotify"); }
-    void hideNotify() override { say("hideNotify"); }
+    void hideNotify() override {
+        say("hideNotify");
+        if (mode() == "close-paused" && !closing.exchange(true)) {
+            // The close follows the pause once the game has heard of it.
+            lang::startThread([] {
+                lang::sleepMillis(100);
+                say("closing");
+                pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+            });
+        }
+    }
 
     std::atomic<bool> slowPaint{false};
+    std::atomic<bool> closing{false};
 };
 
 class WindowTestMidlet : public midlet::MIDlet {
@@ -106,22 +123,8 @@ private:
                 notifyDestroyed();
                 return;
             }
-            if (frames == 5 && mode() == "close-paused") {
-                pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-                lang::startThread([] {
-                    lang::sleepMillis(300);
-                    say("closing");
-                    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-                });
-            }
-            if (frames == 5 && mode() == "close-midframe") {
-                canvas_->slowPaint = true;
-                lang::startThread([] {
-                    lang::sleepMillis(150);
-                    say("closing");
-                    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-                });
-            }
+            if (frames == 5 && mode() == "close-paused") pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+            if (frames == 5 && mode() == "close-midframe") canvas_->slowPaint = true;
             lang::sleepMillis(10);
         }
     }
