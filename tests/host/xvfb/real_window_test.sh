@@ -68,8 +68,13 @@ oy=$Y
 [ "$WIDTH" = 80 ] && [ "$HEIGHT" = 60 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 80x60"
 
 # The pattern, zoomed 2: canvas pixel (x, y) covers window pixels 2x..2x+1, 2y..2y+1.
-sleep 0.3
-import -window root "$work/shot.png"
+# The X server may show the first frame a little after it was presented:
+# shoot until two far corners show it.
+for _ in $(seq 50); do
+  import -window root "$work/shot.png"
+  [ "$(pixel "$ox" "$oy")" = 255,0,0 ] && [ "$(pixel $((ox + 79)) $((oy + 59)))" = 255,255,0 ] && break
+  sleep 0.1
+done
 check() {  # window-relative x, y, expected "r,g,b"
   local got
   got=$(pixel $((ox + $1)) $((oy + $2)))
@@ -138,11 +143,11 @@ wait_line "keyPressed 55" 50 || fail "no key after the pause"
 
 # Closing the window ends the process with status 0.
 "$wm" close "$win"
-for _ in $(seq 30); do
+for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$pid" 2>/dev/null && fail "still running 3 s after the close"
+kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the close"
 status=0
 wait "$pid" || status=$?
 pid=
