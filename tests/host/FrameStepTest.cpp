@@ -318,6 +318,34 @@ TEST_F(FrameStepThreads, PauseHoldsTheGameUntilActivation) {
     EXPECT_EQ(*(show + 1), "paint");
 }
 
+// A deactivation that the window thread handles while it presents the frame
+// (after the step's start) still reaches the canvas while the step holds.
+TEST_F(FrameStepThreads, DeactivationDuringThePresentationReachesTheHeldCanvas) {
+    class DeactivatingPresenter : public FakePresenter {
+    public:
+        void requestPresentation() override {
+            if (!deactivated.exchange(true)) windowDeactivated();
+            FakePresenter::requestPresentation();
+        }
+        std::atomic<bool> deactivated{false};
+    };
+    DeactivatingPresenter presenter;
+    presenter.emuInit();
+    std::atomic<bool> returned{false};
+    lang::Thread t = lang::startThread([&] {
+        presenter.makeMIDletRepaint();
+        returned = true;
+    });
+    EXPECT_TRUE(waitFor([&] { return logged(*canvas, "hideNotify"); }));
+    EXPECT_FALSE(returned.load());
+    presenter.windowActivated();
+    ASSERT_TRUE(t->join(std::chrono::milliseconds(WAIT_MILLIS)));
+    auto log = canvas->take();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "paint");
+    EXPECT_EQ(log[1], "hideNotify");
+}
+
 TEST_F(FrameStepThreads, OneTickLetsExactlyOneHeldStepReturn) {
     Emulator::emuMIDletPaused = true;
     startGame();
