@@ -120,8 +120,12 @@ private:
             if (frames == 1) say("ready " + std::to_string(host::Emulator::canvasZoom.load()));
             if (frames == 1 && mode() == "quit") {
                 say(host::Emulator::getFullScreen() ? "full screen" : "window");
-                notifyDestroyed();
-                return;
+                // The MIDlet thread clears the exit flag when startApp returns,
+                // which may come after this first frame: ask until the run ends.
+                for (;;) {
+                    notifyDestroyed();
+                    lang::sleepMillis(20);
+                }
             }
             if (frames == 5 && mode() == "close-paused") pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
             if (frames == 5 && mode() == "close-midframe") canvas_->slowPaint = true;
