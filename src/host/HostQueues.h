@@ -54,8 +54,9 @@ private:
 class CanvasCallQueue {
 public:
     using Call = std::function<void(lcdui::Canvas&)>;
-    // The most calls kept; further ones are dropped while the game thread is
-    // held (a long pause) so that the window thread never grows it unbounded.
+    // The most calls kept; further ones are dropped while the game thread
+    // runs no frame step (the pause hold drains it too), so that the window
+    // thread never grows it unbounded.
     static constexpr size_t MAX_CALLS = 256;
 
     void post(lcdui::Canvas* target, Call call);

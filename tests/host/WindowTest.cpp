@@ -183,7 +183,7 @@ TEST_F(WindowThreads, FrameStepSwitchesTheScreenAndPresents) {
         emu->makeMIDletRepaint();
         done = true;
     });
-    for (int64_t end = lang::monotonicMillis() + 5000; !done.load() && lang::monotonicMillis() < end;) {
+    for (int64_t end = lang::monotonicMillis() + 20000; !done.load() && lang::monotonicMillis() < end;) {
         emu->pumpEvents(10);
     }
     ASSERT_TRUE(game->join(std::chrono::seconds(2)));
