@@ -136,8 +136,12 @@ for _ in 1 2 3; do
 done
 [ -n "$lost" ] || fail "no hideNotify on focus loss"
 shown=$(grep -cx showNotify "$work/out" || true)
-xdotool windowfocus "$win"
-wait_count "showNotify" $((shown + 1)) 50 || fail "no showNotify on focus gain"
+gained=
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+  if wait_count "showNotify" $((shown + 1)) 40; then gained=1; break; fi
+done
+[ -n "$gained" ] || fail "no showNotify on focus gain"
 xdotool key --window "$win" 7
 wait_line "keyPressed 55" 50 || fail "no key after the pause"
 
