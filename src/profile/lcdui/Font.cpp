@@ -179,10 +179,13 @@ void Font::drawString(Raster& g, std::optional<std::u16string_view> str, int x, 
         slot = (emuFontCacheCnt + 1) % CACHE_SLOTS;
         emuFontCacheCnt = slot;
         emuFontCacheRGB[size_t(slot)] = rgb;
-        emuFontCacheImg[size_t(slot)] = decodeStrip(*emuFontPng, rgb);
+        // A strip that cannot be tinted draws untinted; the slot keeps the
+        // untinted strip under this colour so that the failing decode is not
+        // repeated (and reported) at every text in it.
+        auto tinted = decodeStrip(*emuFontPng, rgb);
+        emuFontCacheImg[size_t(slot)] = tinted ? std::move(tinted) : baseStrip;
     }
-    // A strip that cannot be tinted draws this text untinted.
-    emuFontImg = emuFontCacheImg[size_t(slot)] ? emuFontCacheImg[size_t(slot)] : baseStrip;
+    emuFontImg = emuFontCacheImg[size_t(slot)];
     const Raster::Clip saved = g.clip();
     int pen = 0;
     const size_t n = records();

@@ -280,6 +280,16 @@ TEST_F(FontTest, AStripThatCannotBeTintedDrawsUntinted) {
     EXPECT_TRUE(f->isBitmap());
     EXPECT_EQ(f->getHeight(), 6);
     EXPECT_EQ(f->charWidth(u'A'), 3);
+    // The failure is remembered by colour: the next texts in it are neither
+    // decoded again nor reported again, and take no further slot.
+    const int last = f->cacheLast();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) f->drawString(r, u"A", 0, 0, 0xFF0000);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(f->cacheLast(), last);
+    EXPECT_EQ(c->pixels[1 * 8 + 1], 0xFF000000u);
 }
 
 TEST_F(FontTest, OutlineFallbackDrawsOnTheBaselineTwelveBelow) {
