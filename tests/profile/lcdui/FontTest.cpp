@@ -263,6 +263,35 @@ TEST_F(FontTest, TextColourKeysTheCacheByAllItsBits) {
     EXPECT_EQ(mask(host::HostImage{8, 8, std::vector<uint32_t>(img->pixels(), img->pixels() + 64)})[2], "r.rrrr..");
 }
 
+TEST_F(FontTest, TwoColourStripsTakeTheDrawingColour) {
+    // The shape of the sample font sets: palette {white, black}, index 0
+    // transparent, glyph pixels index 1. White text turns both entries white.
+    install();
+    pngtest::PngSpec spec;
+    spec.width = 16;
+    spec.height = 8;
+    spec.colorType = 3;
+    spec.palette = {255, 255, 255, 0, 0, 0};
+    spec.paletteAlpha = {0};
+    pngtest::Bytes rows(16 * 8, 0);
+    rows[1] = rows[16] = rows[18] = 1;  // part of 'A': (1, 0), (0, 1), (2, 1)
+    write("medium_plain.png", pngtest::writePng(spec, rows));
+    use();
+    auto img = Image::createImage(8, 8);
+    auto g = img->getGraphics();
+    for (int colour : {0xFFFFFF, 0xFF0000, 0x000000}) {
+        g->setColor(0x808080);
+        g->fillRect(0, 0, 8, 8);
+        g->setColor(colour);
+        g->drawString(u"A", 0, 0, Graphics::TOP | Graphics::LEFT);
+        const uint32_t* p = img->pixels();
+        EXPECT_EQ(p[1 * 8 + 1], 0xFF000000u | uint32_t(colour)) << std::hex << colour;
+        EXPECT_EQ(p[2 * 8 + 0], 0xFF000000u | uint32_t(colour)) << std::hex << colour;
+        EXPECT_EQ(p[1 * 8 + 0], 0xFF808080u) << std::hex << colour;  // index 0 stays transparent
+        EXPECT_EQ(p[2 * 8 + 1], 0xFF808080u) << std::hex << colour;
+    }
+}
+
 TEST_F(FontTest, AStripThatCannotBeTintedDrawsUntinted) {
     install();
     write("medium_plain.png", strip(false));  // no palette to recolour
