@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "PngTestKit.h"
@@ -203,6 +205,18 @@ TEST_F(FontTest, GlyphsAreDrawnExactlyThroughTheClip) {
     EXPECT_EQ(mask(*d)[6], "...........k..........");
     EXPECT_EQ(mask(*d)[8], "..........kk..........");
     EXPECT_EQ(rd.clip(), (lcdui::Raster::Clip{0, 0, 12, 12}));
+}
+
+TEST_F(FontTest, CoordinatesAtTheEndOfTheIntRangeWrap) {
+    install({"small_plain"});
+    auto c = canvas(8, 8);
+    lcdui::Raster r(c);
+    const int edge = std::numeric_limits<int>::max() - 1;
+    Font::getDefaultFont()->drawString(r, u"AB", edge, edge, 0);  // glyph boxes past the edge wrap off the canvas
+    Font::getFont(0, 0, Font::SIZE_SMALL)->drawString(r, u"AB", 0, edge, 0);  // outline baseline y + 12 wraps
+    pngtest::Bytes record = {0, 127, 3, 4, 127, 127};
+    Font::spriteDraw(r, *host::decodeImage(strip()), edge, edge, 0, record);
+    EXPECT_EQ(c->pixels, std::vector<uint32_t>(64, 0));
 }
 
 TEST_F(FontTest, MissingRecordsDoNotShiftOtherFaces) {
