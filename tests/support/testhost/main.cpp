@@ -4,12 +4,14 @@
 //   exit   - calls notifyDestroyed right after startApp
 //   throw  - startApp fails
 //   ctor   - the constructor fails
+// EMU_ENTRY=pc runs the alternative desktop entry instead of the real one.
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "host/Emulator.h"
 #include "host/Launch.h"
+#include "host/LaunchPC.h"
 #include "profile/midlet/MIDlet.h"
 #include "profile/midlet/MIDletRegistry.h"
 
@@ -44,5 +46,7 @@ public:
 
 int main(int argc, char** argv) {
     midlet::registerMIDlet<TestMidlet>(host::Launch::MIDLET_CLASS);
+    const char* entry = std::getenv("EMU_ENTRY");
+    if (entry && std::string(entry) == "pc") host::LaunchPC::main(argc, argv);
     host::Launch::main(argc, argv);
 }
