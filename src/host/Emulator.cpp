@@ -187,6 +187,7 @@ void Emulator::run() {
     }
 
     emuForceExit = false;
+    startAppReturned = true;
     while (!emuForceExit.load()) {
         try {
             if (!emuPaintRunning.load() && emuSerially.pending()) {

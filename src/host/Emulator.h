@@ -329,6 +329,9 @@ public:
     static std::atomic<bool> emuAppletStopped;
     // The MIDlet thread (the body run()), as emuStart started it.
     ThreadSlot runThread;
+    // Set by the MIDlet thread once the MIDlet is built and startApp has
+    // returned: from then on it may be destroyed from another thread.
+    std::atomic<bool> startAppReturned{false};
 
     // ---- Instance fields --------------------------------------------------------
     std::string execClassName;

@@ -106,6 +106,13 @@ void LaunchApplet::destroy() {
     // The start-up thread publishes the host; it has to be done first.
     const bool builtUp = joinUntil(startup_, deadline);
     Emulator::applet = nullptr;
+    // destroyApp is not to run on a MIDlet still being built or started.
+    if (Emulator* starting = Emulator::em.load()) {
+        lang::Thread t = starting->runThread.get();
+        while (!starting->startAppReturned.load() && t && t->isAlive() && lang::monotonicMillis() < deadline) {
+            lang::sleepMillis(2);
+        }
+    }
     Emulator* host = Emulator::em.exchange(nullptr);
     Emulator::emuForceExit = true;
     try {

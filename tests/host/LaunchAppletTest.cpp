@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "TestSupport.h"
@@ -92,11 +93,12 @@ public:
         last.compare_exchange_strong(self, nullptr);
     }
     void startApp() override {
-        canvas = new PatternCanvas();  // canvases live as long as the process
+        owned = std::make_unique<PatternCanvas>();  // kept past destroy, as the host expects
+        canvas = owned.get();
         game = lang::startThread(
             [this] {
                 while (!quit.load() && !Emulator::emuForceExit.load()) {
-                    canvas->repaint();
+                    canvas.load()->repaint();
                     ++returns;
                     lang::sleepMillis(1);
                 }
@@ -113,7 +115,8 @@ public:
     }
 
     static std::atomic<AppletMidlet*> last;
-    PatternCanvas* canvas = nullptr;
+    std::unique_ptr<PatternCanvas> owned;
+    std::atomic<PatternCanvas*> canvas{nullptr};
     lang::Thread game;
     std::atomic<int> returns{0};
     std::atomic<bool> quit{false};
@@ -185,11 +188,11 @@ protected:
     // Queues a marker behind the keys sent so far and waits for it, so that
     // all of them have reached the canvas.
     std::vector<std::string> drainKeys() {
-        Emulator::em.load()->canvasCalls.post(midlet->canvas, [](lcdui::Canvas& c) {
+        Emulator::em.load()->canvasCalls.post(midlet->canvas.load(), [](lcdui::Canvas& c) {
             static_cast<PatternCanvas&>(c).add("marker");
         });
-        EXPECT_TRUE(waitUntil([&] { return midlet->canvas->has("marker"); }));
-        auto log = midlet->canvas->take();
+        EXPECT_TRUE(waitUntil([&] { return midlet->canvas.load()->has("marker"); }));
+        auto log = midlet->canvas.load()->take();
         if (!log.empty()) log.pop_back();
         return log;
     }
@@ -287,7 +290,7 @@ TEST_F(BrowserEditionThreads, KeyTableSendsFixedCodesOnPressAndRelease) {
 
 TEST_F(BrowserEditionThreads, ButtonsAndPlainMotionReachTheCanvasDragsAndWheelDoNot) {
     boot();
-    PatternCanvas& canvas = *midlet->canvas;
+    PatternCanvas& canvas = *midlet->canvas.load();
     // The applet's net offset is one pixel to the left.
     page.mouseMove(100, 50);
     ASSERT_TRUE(waitUntil([&] { return canvas.has("pointerDragged 99 50"); }));
@@ -367,7 +370,7 @@ TEST_F(BrowserEditionThreads, EraseOnReleaseFillsTheBackBufferAndShowsAtTheNextP
     EXPECT_TRUE(std::all_of(frame.pixels.begin(), frame.pixels.end(), [](uint32_t p) { return p == kErased; }));
 
     // Drawing that sets no colour draws in the erase colour.
-    m.canvas->drawing = false;
+    m.canvas.load()->drawing = false;
     page.keyRelease(SDLK_p);
     {
         std::lock_guard lock(Emulator::backBufferLock);
