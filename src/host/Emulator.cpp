@@ -107,6 +107,7 @@ void Emulator::initStatics() {
     emuForceExit = false;
     emuAlwaysOnTop = false;
     emuCloseMIDletRequest = false;
+    emuMIDletQuit = false;
     emuToggleScreen = false;
     emuSerially.clear();
     emuHasPointerEvents = true;
@@ -144,6 +145,7 @@ void Emulator::resetForTests() {
     rightMouseButtonPressed = false;
     smAppName = "Froth";
     applet = nullptr;
+    emuAppletStopped = false;
 }
 
 // ---- Back buffer ------------------------------------------------------------------

@@ -226,6 +226,9 @@ public:
     // True once the run is ending (the exit flag, or the window closing):
     // every wait of the frame step ends then.
     static bool exitRequested();
+    // Set by the MIDlet when its game loop is told to end from another
+    // thread: the frame step's waits end then too.
+    static std::atomic<bool> emuMIDletQuit;
     // Makes the next presentation build its texture again at the new size.
     void forgetZoomImage();
     // Frames counted in the last full second; now in milliseconds.

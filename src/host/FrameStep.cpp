@@ -58,6 +58,9 @@ void Emulator::makeMIDletRepaint() {
     emuPaintRunning = false;
 
     while (emuMIDletPaused.load() && !emuRunOneTick.load() && !exitRequested()) {
+        // The notifications of the deactivation (and of the activation that
+        // ends the hold) reach the canvas while it is held.
+        deliverCanvasCalls();
         try {
             forceRender();
         } catch (const std::exception&) {
@@ -159,7 +162,11 @@ void Emulator::imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width
     SDL_RenderCopy(target, image, nullptr, &dst);
 }
 
-bool Emulator::exitRequested() { return emuForceExit.load() || emuWindowClosing.load(); }
+std::atomic<bool> Emulator::emuMIDletQuit{false};
+
+bool Emulator::exitRequested() {
+    return emuForceExit.load() || emuWindowClosing.load() || emuMIDletQuit.load();
+}
 
 void Emulator::forgetZoomImage() { zoomTextureStale = true; }
 

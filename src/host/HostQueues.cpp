@@ -5,6 +5,7 @@
 
 #include "host/Emulator.h"
 #include "host/Lang.h"
+#include "host/Process.h"
 #include "profile/lcdui/Canvas.h"
 
 namespace host {
@@ -74,7 +75,16 @@ void CanvasCallQueue::drain() {
         std::lock_guard lock(mutex_);
         batch.swap(calls_);
     }
-    for (auto& e : batch) e.call(*e.target);
+    // The host boundary of the window's events: a failing handler (a key
+    // hook that throws) loses its own event only.
+    for (auto& e : batch) {
+        try {
+            e.call(*e.target);
+        } catch (const std::exception& ex) {
+            Emulator::println(std::string("Event exception: ") + ex.what());
+            writeStderrLine(std::string("Event exception: ") + ex.what());
+        }
+    }
 }
 
 size_t CanvasCallQueue::size() const {

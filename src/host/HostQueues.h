@@ -60,7 +60,8 @@ public:
 
     void post(lcdui::Canvas* target, Call call);
     // Runs every call posted so far; calls posted meanwhile wait for the next
-    // drain.
+    // drain. A call that raises is logged ("Event exception: ") and the
+    // others still run.
     void drain();
     size_t size() const;
     void clear();

@@ -96,6 +96,19 @@ bool readValue(const std::string& arg, std::atomic<int>& target, int32_t lo, int
 
 }  // namespace
 
+void Launch::applyKeyMap(const std::string& name) {
+    Emulator::emuKeyMap = name;
+    if (name == "SI-SL55") {
+        Emulator::keypadUp = -59;
+        Emulator::keypadDown = -60;
+        Emulator::keypadLeft = -61;
+        Emulator::keypadRight = -62;
+        Emulator::keypadOk = -5;
+        Emulator::leftSoftkey = -1;
+        Emulator::rightSoftkey = -4;
+    }
+}
+
 void Launch::scanArguments(const std::vector<std::string>& args) {
     constexpr int32_t anyLo = std::numeric_limits<int32_t>::min();
     constexpr int32_t anyHi = std::numeric_limits<int32_t>::max();
@@ -129,16 +142,7 @@ void Launch::scanArguments(const std::vector<std::string>& args) {
         }
         if (args[i] == "-keymap") {
             if (++i >= n) return;
-            Emulator::emuKeyMap = args[i];
-            if (args[i] == "SI-SL55") {
-                Emulator::keypadUp = -59;
-                Emulator::keypadDown = -60;
-                Emulator::keypadLeft = -61;
-                Emulator::keypadRight = -62;
-                Emulator::keypadOk = -5;
-                Emulator::leftSoftkey = -1;
-                Emulator::rightSoftkey = -4;
-            }
+            applyKeyMap(args[i]);
         }
         ++i;
     }

@@ -19,6 +19,8 @@ public:
 
     // Reads the options into the Emulator's class-level settings.
     static void scanArguments(const std::vector<std::string>& args);
+    // Stores the key-map name; "SI-SL55" also sets its keypad and soft-key codes.
+    static void applyKeyMap(const std::string& name);
     // The handset font set for a canvas area when no "-font" was given.
     static const char* fontSetForArea(int32_t area);
     // Strict decimal: an optional '-' and digits within the 32-bit range.

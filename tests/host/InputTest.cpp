@@ -3,6 +3,7 @@
 
 #include "FakePresenter.h"
 #include "host/Emulator.h"
+#include "host/Launch.h"
 
 using host::Emulator;
 using testsupport::FakePresenter;
@@ -91,13 +92,7 @@ TEST_F(Input, GenericKeyTable) {
 }
 
 TEST_F(Input, SecondKeyMapIsReadAtEveryEvent) {
-    Emulator::keypadUp = -59;
-    Emulator::keypadDown = -60;
-    Emulator::keypadLeft = -61;
-    Emulator::keypadRight = -62;
-    Emulator::keypadOk = -5;
-    Emulator::leftSoftkey = -1;
-    Emulator::rightSoftkey = -4;
+    host::Launch::applyKeyMap("SI-SL55");
     const std::optional<int> none;
     expectKeyTable({
         {SDLK_UP, -59, -59},

@@ -53,6 +53,7 @@ void requireImages(int32_t id, const kit::Sprite& sprite) {
 
 struct Restore {
     ~Restore() {
+        ToolkitCanvas::setLanguage(0);
         ToolkitCanvas::clearResourceCaches();
         host::setProgramFolderForTests("");
     }
@@ -96,23 +97,27 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options)
         if (c.iconImageId != -1 && !ImageFactory::loadImageVariant(c.iconImageId, 0, 65536))
             fail("icon of command " + std::to_string(c.command));
 
-    // Languages: bank 0 of each with its name, code and menu text.
-    int32_t languages = 0;
-    while (ToolkitCanvas::openPack(textPackName(languages, 0))) {
-        for (int32_t text : {0, 1, 83})
-            if (readText(languages, text).empty()) fail("language " + std::to_string(languages) + " lacks text " + std::to_string(text));
+    // Languages as start-up finds them: each with its name, code and menu
+    // text, and every command label in each.
+    ToolkitCanvas::initToolkit();
+    const auto& languages = ToolkitCanvas::getLanguages();
+    if (languages.size() < 2) fail("fewer than two languages");
+    for (int32_t k = 0; k < int32_t(languages.size()); ++k) {
+        ToolkitCanvas::setLanguage(k);
+        const std::optional<lang::String16> code = ToolkitCanvas::getLanguageCode(k);
+        if (!languages[size_t(k)][0] || !languages[size_t(k)][1] || !code || code->empty())
+            fail("language " + std::to_string(k) + " lacks its name, code or menu text");
         for (const auto& c : commands)
-            if (c.labelTextId >= 0) readText(languages, c.labelTextId);
-        ++languages;
+            if (c.labelTextId >= 0 && !ToolkitCanvas::getString(c.labelTextId))
+                fail("language " + std::to_string(k) + " lacks the label of command " + std::to_string(c.command));
     }
-    if (languages < 2) fail("fewer than two languages");
-
-    auto slots = readConfigRecords(readWhole(std::filesystem::path(folder) / "p"));
-    if (!slots.count(21)) fail("\"p\" has no slot 21");
+    if (!ToolkitCanvas::getConfig(21)) fail("\"p\" has no slot 21");
 
     if (options.sounds) {
-        for (int32_t id : {ids::MUSIC, 0xC0002, 0xC0003, 0xC0004, 0xC0006, 0xC0007, 0xC0008, 0xC0009})
+        for (int32_t id : {ids::MUSIC, 0xC0002, 0xC0003, 0xC0004, 0xC0006, 0xC0007, 0xC0008, 0xC0009}) {
             if (!startsWithMpegFrame(*ToolkitCanvas::getResource(id))) fail("sound " + std::to_string(id));
+            if (!ToolkitCanvas::createSoundPlayer(id)) fail("no player for sound " + std::to_string(id));
+        }
     }
     if (options.profileFonts) {
         for (const std::string& set : handsetFontSets())

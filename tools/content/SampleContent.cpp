@@ -94,7 +94,8 @@ std::vector<uint32_t> pointerPixels() {
 
 void addCursors(ContentSet& set) {
     set.put(CURSOR_SOURCE, rgbaSource(12, 16, pointerPixels()));
-    // Cursor A: two frames (pointer, pointer with a pressed dot); cursor B: one.
+    // Cursor A: two frames (pointer, pointer with a pressed dot). Cursor B:
+    // four sparkles, shrinking; the cursor's trail shows frames 0, 1 and 3.
     set.put(ids::CURSOR_A, SpriteBuilder(0, 0, 12, 16)
                                .frame(200)
                                .imagePart(0, 0, imageReference(1, 0, CURSOR_SOURCE, KIND_RGBA))
@@ -103,11 +104,16 @@ void addCursors(ContentSet& set) {
                                .fillEllipse(0xFC3754, 3, 6, 2, 2)
                                .build());
     set.put(ids::CURSOR_B, SpriteBuilder(6, 6, 13, 13)
-                               .singleFrame()
-                               .frame(0)
+                               .frame(100)
                                .line(0x000000, 0, 6, 12, 6)
                                .line(0x000000, 6, 0, 6, 12)
                                .drawRect(0xFFFFFF, 4, 4, 5, 5)
+                               .frame(100)
+                               .fillEllipse(0xFFD040, 7, 6, 3, 3)
+                               .frame(100)
+                               .fillEllipse(0xFF9030, 7, 6, 2, 2)
+                               .frame(100)
+                               .fillEllipse(0xFF5020, 7, 6, 1, 1)
                                .build());
 }
 
@@ -150,20 +156,26 @@ struct Language {
 const Language kLanguages[] = {
     {"English", "en", "Play in English"},
     {"Fran\u00E7ais", "fr", "Jouer en fran\u00E7ais"},
+    {"Deutsch", "de", "Auf Deutsch spielen"},
 };
+constexpr size_t kLanguageCount = std::size(kLanguages);
 
 // Texts of bank 0 beyond the language's own: {id, one text per language}.
 struct TextRow {
     int32_t id;
-    const char* texts[2];
+    const char* texts[kLanguageCount];
 };
 const TextRow kTexts[] = {
-    {2, {"OK", "OK"}},
-    {3, {"Back", "Retour"}},
-    {4, {"Menu", "Menu"}},
-    {5, {"Yes", "Oui"}},
-    {6, {"No", "Non"}},
-    {7, {"Loading\u2026", "Chargement\u2026"}},
+    {2, {"OK", "OK", "OK"}},
+    {3, {"Back", "Retour", "Zur\u00FCck"}},
+    {4, {"Menu", "Menu", "Men\u00FC"}},
+    {5, {"Yes", "Oui", "Ja"}},
+    {6, {"No", "Non", "Nein"}},
+    {7, {"Loading\u2026", "Chargement\u2026", "L\u00E4dt\u2026"}},
+    // Sound settings of the front end.
+    {8, {"Music", "Musique", "Musik"}},
+    {9, {"Sound effects", "Effets sonores", "Soundeffekte"}},
+    {10, {"Off", "D\u00E9sactiv\u00E9", "Aus"}},
 };
 
 // The icon of the menu command: an image reference to three RGBA bars.
@@ -189,7 +201,7 @@ std::vector<uint32_t> menuIconPixels() {
 void addTexts(ContentSet& set) {
     set.put(MENU_ICON_SOURCE, rgbaSource(8, 7, menuIconPixels()));
     set.put(MENU_ICON, imageReference(1, 0, MENU_ICON_SOURCE, KIND_RGBA));
-    for (int32_t lang = 0; lang < int32_t(std::size(kLanguages)); ++lang) {
+    for (int32_t lang = 0; lang < int32_t(kLanguageCount); ++lang) {
         set.putText(lang, textId(0, 0), kLanguages[lang].name);
         set.putText(lang, textId(0, 1), kLanguages[lang].code);
         set.putText(lang, textId(0, 83), kLanguages[lang].label);
