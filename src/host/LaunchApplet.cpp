@@ -96,6 +96,9 @@ void LaunchApplet::run() {
 void LaunchApplet::start() {}
 
 void LaunchApplet::stop() {
+    // The start-up thread publishes the applet reference and decides on the
+    // window by it: it has to be done before the reference is cleared.
+    if (startup_) startup_->join(std::chrono::milliseconds(DESTROY_JOIN_MILLIS));
     myThread = nullptr;
     Emulator::emuAppletStopped = true;
     Emulator::applet = nullptr;

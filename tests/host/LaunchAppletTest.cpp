@@ -409,14 +409,28 @@ TEST_F(BrowserEditionThreads, StopHoldsTheFrameStepAndDestroyEndsEveryThread) {
     EXPECT_FALSE(Emulator::emuMIDletStarted.load());  // the MIDlet thread ended without ending the process
 }
 
-TEST_F(BrowserEditionThreads, DestroyRightAfterInitStillEndsEveryThread) {
+TEST_F(BrowserEditionThreads, StopAndDestroyRightAfterInitStillEndEveryThread) {
     const int before = threadCount();
     page.init();
-    destroy();
+    page.stop();
+    ASSERT_TRUE(Emulator::em.load());
+    EXPECT_EQ(Emulator::em.load()->frame, nullptr) << "a window was built for a stopped page";
+    page.destroy();
+    destroyed = true;
     EXPECT_EQ(Emulator::em.load(), nullptr);
     EXPECT_TRUE(waitUntil([&] { return threadCount() <= before; }));
     page.keyPress(SDLK_z);  // no host: dropped
     page.mousePress(1, 1, 1);
+}
+
+TEST_F(BrowserEditionThreads, DestroyWithoutStopWhileTheMidletStarts) {
+    const int before = threadCount();
+    page.init();
+    page.destroy();
+    destroyed = true;
+    EXPECT_EQ(Emulator::em.load(), nullptr);
+    EXPECT_EQ(Emulator::applet.load(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return threadCount() <= before; }));
 }
 
 TEST(BrowserEditionKeys, DeveloperKeysWithoutAHost) {
