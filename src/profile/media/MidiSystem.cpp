@@ -154,6 +154,22 @@ void quietLibrary() {
     });
 }
 
+// The library sets up state shared by all its synths with the first synth
+// and tears it down with the last, under locks of its own. One synth that
+// lives as long as the process keeps that state, so sequencers made and
+// deleted on different threads never set it up or tear it down again.
+fluid_synth_t* heldSynth = nullptr;  // never deleted
+
+void holdLibraryState() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fluid_settings_t* settings = new_fluid_settings();
+        if (!settings) return;
+        fluid_settings_setint(settings, "synth.polyphony", 1);
+        heldSynth = new_fluid_synth(settings);
+    });
+}
+
 std::mutex pathsMutex;
 std::optional<std::vector<std::string>> pathsOverride;
 
@@ -321,6 +337,7 @@ void MidiSequencer::addMetaEventListener(std::function<void(int)> listener) {
 
 void MidiSequencer::open() {
     quietLibrary();
+    holdLibraryState();
     std::lock_guard lock(impl_->mutex);
     if (impl_->player) return;
     impl_->settings = new_fluid_settings();
