@@ -136,7 +136,7 @@ Sequence Sequence::read(const lang::Bytes& bytes) {
         tempo = t.microsPerQuarter;
     }
     micros += double(lastTick - at) * tempo / division;
-    s.durationMicros_ = int64_t(micros);
+    s.durationMicros_ = int64_t(std::min(micros, double(MAX_PASS_MICROS)));
     s.bytes_ = bytes;
     return s;
 }
