@@ -50,7 +50,7 @@ std::atomic<bool> Emulator::rightMouseButtonPressed{false};
 std::mutex Emulator::smAppMutex;
 std::string Emulator::smAppName = "Froth";
 std::shared_ptr<lcdui::Image> Emulator::smAppIcon;
-AppletContainer* Emulator::applet = nullptr;
+std::atomic<AppletContainer*> Emulator::applet{nullptr};
 std::optional<std::string> Emulator::appletParameters;
 
 const std::array<DisplayMode, 6> Emulator::BEST_DISPLAY_MODES = {{
@@ -145,6 +145,7 @@ void Emulator::resetForTests() {
     rightMouseButtonPressed = false;
     smAppName = "Froth";
     applet = nullptr;
+    emuAppletStopped = false;
 }
 
 // ---- Back buffer ------------------------------------------------------------------
@@ -164,7 +165,7 @@ void Emulator::emuInit() {
 // ---- MIDlet thread ------------------------------------------------------------------
 void Emulator::emuStart(const std::string& className) {
     execClassName = className;
-    lang::startThread([this] { run(); }, "MIDlet");
+    runThread.set(lang::startThread([this] { run(); }, "MIDlet"));
 }
 
 void Emulator::run() {
@@ -188,6 +189,7 @@ void Emulator::run() {
     }
 
     emuForceExit = false;
+    startAppReturned = true;
     while (!emuForceExit.load()) {
         try {
             if (!emuPaintRunning.load() && emuSerially.pending()) {

@@ -25,6 +25,7 @@ namespace lcdui {
 class Canvas;
 class Graphics;
 class Image;
+class Raster;
 }  // namespace lcdui
 
 namespace midlet {
@@ -316,6 +317,25 @@ public:
     // The number tried first for the next screenshot file.
     int screenShotCnt = 0;
 
+    // ---- AppletPresentation.cpp: the browser edition's presentation ------------
+    // Presents the back buffer into the applet's area g at canvasZoom (white
+    // over the canvas area without a back buffer) and marks the presentation
+    // done; the container's event thread.
+    void update(lcdui::Raster& g);
+    void paint(lcdui::Raster& g);
+
+    // Held while the back buffer is drawn by the frame step's paint, by the
+    // browser edition's erase key, and while it is presented into the applet.
+    static std::recursive_mutex backBufferLock;
+    // Set from the applet's stop until the next init: there is no target to
+    // present to, and the frame step holds until the exit flag is set.
+    static std::atomic<bool> emuAppletStopped;
+    // The MIDlet thread (the body run()), as emuStart started it.
+    ThreadSlot runThread;
+    // Set by the MIDlet thread once the MIDlet is built and startApp has
+    // returned: from then on it may be destroyed from another thread.
+    std::atomic<bool> startAppReturned{false};
+
     // ---- Instance fields --------------------------------------------------------
     std::string execClassName;
     ThreadSlot MIDletThread;
@@ -361,7 +381,9 @@ public:
     static std::mutex smAppMutex;
     static std::string smAppName;
     static std::shared_ptr<lcdui::Image> smAppIcon;
-    static AppletContainer* applet;
+    // The browser edition's container; written by its threads, read by the
+    // host's.
+    static std::atomic<AppletContainer*> applet;
     static std::optional<std::string> appletParameters;
 
     static const std::array<DisplayMode, 6> BEST_DISPLAY_MODES;

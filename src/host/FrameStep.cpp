@@ -4,6 +4,7 @@
 #include <exception>
 #include <thread>
 
+#include "host/AppletContainer.h"
 #include "host/Emulator.h"
 #include "host/Process.h"
 #include "profile/lcdui/Canvas.h"
@@ -39,15 +40,18 @@ void Emulator::makeMIDletRepaint() {
     auto gfx = doubleBufferGfx.load();
     lcdui::Canvas* current = canvas.load();
     if (image && gfx && current) {
-        try {
-            clipToCanvas(*gfx, canvasWidth.load(), canvasHeight.load());
-        } catch (const std::exception&) {
-        }
-        try {
-            current->paint(*gfx);
-        } catch (const std::exception& e) {
-            println("*** Render Exception ***");
-            writeStderrLine(std::string("Render exception: ") + e.what());
+        {
+            std::lock_guard lock(backBufferLock);
+            try {
+                clipToCanvas(*gfx, canvasWidth.load(), canvasHeight.load());
+            } catch (const std::exception&) {
+            }
+            try {
+                current->paint(*gfx);
+            } catch (const std::exception& e) {
+                println("*** Render Exception ***");
+                writeStderrLine(std::string("Render exception: ") + e.what());
+            }
         }
         forceRender();
     }
@@ -63,6 +67,8 @@ void Emulator::makeMIDletRepaint() {
         }
         lang::sleepMillis(50);
     }
+    // A stopped applet has nowhere to present until it is destroyed.
+    while (emuAppletStopped.load() && !exitRequested()) lang::sleepMillis(50);
     emuRunOneTick = false;
 }
 
@@ -75,7 +81,7 @@ void Emulator::forceRender() {
     }
     emuMakePaint = true;
     requestPresentation();
-    while (emuMakePaint.load() && !exitRequested()) {
+    while (emuMakePaint.load() && !exitRequested() && !emuAppletStopped.load()) {
         if (emuMIDletPaused.load()) {
             lang::sleepMillis(30);
         } else {
@@ -85,6 +91,10 @@ void Emulator::forceRender() {
 }
 
 void Emulator::requestPresentation() {
+    if (AppletContainer* page = applet.load()) {
+        page->repaint();  // the container's update marks it done
+        return;
+    }
     uint32_t type = wakeEventType.load();
     if (type == 0) {
         emuMakePaint = false;  // no window thread to present: nothing is shown

@@ -39,7 +39,8 @@ Launch::Launch(const std::vector<std::string>& args) {
         Emulator::emuHandsetFont = fontSetForArea(lang::wmul(Emulator::canvasWidth, Emulator::canvasHeight));
     }
     emulator->emuInit();
-    emulator->setupWindow(false);
+    // In a web page the applet's area is the screen.
+    if (!Emulator::applet.load()) emulator->setupWindow(false);
     emulator->emuStart(MIDLET_CLASS);
 }
 

@@ -33,9 +33,9 @@ uint16_t DataInput::readChar() { return uint16_t(readUnsignedShort()); }
 
 int32_t DataInput::readInt() {
     need(4);
-    const uint8_t* p = bytes_->data() + pos_;
+    const int32_t v = bigEndianInt(bytes_->data() + pos_);
     pos_ += 4;
-    return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+    return v;
 }
 
 lang::String16 DataInput::readUTF() {

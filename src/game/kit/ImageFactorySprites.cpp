@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "game/kit/DataInput.h"
 #include "game/kit/ImageFactory.h"
 #include "game/kit/KitErrors.h"
 #include "game/kit/ToolkitCanvas.h"
@@ -45,8 +46,7 @@ public:
     }
     int32_t s32() {
         need(4);
-        int32_t v = int32_t(uint32_t(d_[p_]) << 24 | uint32_t(d_[p_ + 1]) << 16 | uint32_t(d_[p_ + 2]) << 8 |
-                            d_[p_ + 3]);
+        const int32_t v = bigEndianInt(d_.data() + p_);
         p_ += 4;
         return v;
     }

@@ -150,12 +150,15 @@ void LoopingMidlet::destroyApp(bool unconditional) {
     // that the caller (the window thread) will not make any more.
     Emulator::emuMIDletQuit = true;
     if (!unconditional) return;
-    appEvent(APP_EXIT);
-    lang::Thread game = gameThread.get();
-    if (!game || game == lang::currentThread()) return;
-    // Bounded: the game thread may be stuck in a hook; the process ends
+    // The exit event waits for the loop to end, so that it never runs beside
+    // a pass on the game thread. The wait is bounded: a game thread stuck in
+    // a hook gets the event beside it all the same, and the process ends
     // after the close either way.
-    if (game->join(std::chrono::milliseconds(DESTROY_JOIN_MILLIS))) gameThread.set(nullptr);
+    lang::Thread game = gameThread.get();
+    const bool waits = game && game != lang::currentThread();
+    const bool ended = waits && game->join(std::chrono::milliseconds(DESTROY_JOIN_MILLIS));
+    appEvent(APP_EXIT);
+    if (ended) gameThread.set(nullptr);
 }
 
 bool LoopingMidlet::openUrl(const std::string& address) {

@@ -26,9 +26,10 @@ public:
     static constexpr int FRAME_SLOTS = 8;
     static constexpr int32_t START_FRAME_MILLIS = 40;
     static constexpr int32_t MAX_FRAME_MILLIS = 500;
-    // How long destroyApp(true) waits for the game thread: below the host's
-    // bound on a window close, so that the close still ends in time.
-    static constexpr int DESTROY_JOIN_MILLIS = 500;
+    // How long destroyApp(true) waits for the game thread before it sends
+    // the exit event: half the host's bound on a window close, so that the
+    // event has the rest.
+    static constexpr int DESTROY_JOIN_MILLIS = host::Emulator::CLOSE_JOIN_MILLIS / 2;
     // The pause after a pass that failed, so that a failure repeated on every
     // pass does not spin a core.
     static constexpr int FAILED_PASS_BACKOFF_MILLIS = 20;

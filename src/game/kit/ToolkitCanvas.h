@@ -137,7 +137,7 @@ public:
 
     // ---- Fields of the soft keys, the cursor and frame output that start-up
     // sets (ToolkitCanvasInputState.cpp) -----------------------------------------
-    // Command bound to each soft key; -1 none. Read by the window thread.
+    // Command bound to each soft key; -1 none.
     static std::atomic<int32_t> leftCommand, rightCommand;
     static lcdui::Font* toolkitFont;
     // Pixels at the bottom of the screen in which presses are tested against

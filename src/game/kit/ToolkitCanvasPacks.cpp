@@ -37,10 +37,6 @@ bool readFully(int fd, uint8_t* into, size_t n) {
     return true;
 }
 
-int32_t bigEndianInt(const lang::Bytes& b, size_t at) {
-    return int32_t(uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3]);
-}
-
 const lang::Bytes& openBytes() {
     if (!ToolkitCanvas::packBytes) throw lang::NullPointerException("no pack is open");
     return *ToolkitCanvas::packBytes;
@@ -66,7 +62,7 @@ bool ToolkitCanvas::openPack(const std::string& name) {
 
     uint8_t head[4];
     if (!readFully(file.fd, head, 4)) return false;
-    uint32_t declared = uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
+    const uint32_t declared = uint32_t(bigEndianInt(head));
     if (declared & 0x80000000u) return false;
     // The declared size is checked against the file before anything is
     // allocated, so a corrupt size cannot ask for two gigabytes.
@@ -84,7 +80,7 @@ int32_t ToolkitCanvas::readPackInt(int32_t offset) {
     if (offset < 0 || uint64_t(offset) + 4 > b.size())
         throw lang::IndexOutOfBoundsException("pack offset " + std::to_string(offset) + " outside " +
                                               std::to_string(b.size()) + " bytes");
-    return bigEndianInt(b, size_t(offset));
+    return bigEndianInt(b.data() + offset);
 }
 
 lang::Bytes ToolkitCanvas::packEntry(int32_t index) {

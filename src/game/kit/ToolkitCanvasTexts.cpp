@@ -2,6 +2,7 @@
 
 #include "game/kit/AnimationPlayer.h"
 #include "game/kit/ImageFactory.h"
+#include "game/kit/KitErrors.h"
 #include "game/kit/ToolkitCanvas.h"
 #include "host/Emulator.h"
 #include "host/FileIO.h"
@@ -28,6 +29,8 @@ constexpr int32_t START_LANGUAGE_SLOT = 7;
 
 constexpr int32_t CURSOR_A_SPRITE = 0x59002E;
 constexpr int32_t CURSOR_B_SPRITE = 0x590028;
+// The trail shows frames 0, 1 and 3 of cursor B.
+constexpr int32_t CURSOR_TRAIL_FRAMES = 4;
 
 // The profile's answer for an application property.
 std::string appProperty(const std::string& key) {
@@ -65,6 +68,10 @@ void buildCursorPlayers() {
     a->setAnimation(0, 1, false);
     a->setFrame(1);
     auto b = std::make_shared<AnimationPlayer>(AnimationSet{ImageFactory::loadImage(CURSOR_B_SPRITE, true)}, false);
+    // Checked here, or every frame's paint would fail on the missing frame.
+    if (const int32_t frames = b->current->at(4); frames < CURSOR_TRAIL_FRAMES)
+        throw ResourceFormatException("cursor trail sprite has " + std::to_string(frames) + " frames, not " +
+                                      std::to_string(CURSOR_TRAIL_FRAMES));
     b->setAnimation(0, 1, false);
     b->setFrame(0);
     ToolkitCanvas::cursorPlayerA = std::move(a);

@@ -165,7 +165,7 @@ int Font::substringWidth(std::u16string_view str, int offset, int len) const {
 void Font::drawString(Raster& g, std::optional<std::u16string_view> str, int x, int y, int rgb) {
     if (!str) return;
     if (!emuFontImg) {
-        g.drawString(*str, x, y + OutlineFont::SIZE);
+        g.drawString(*str, x, lang::wadd(y, OutlineFont::SIZE));
         return;
     }
     int slot = -1;
@@ -179,10 +179,13 @@ void Font::drawString(Raster& g, std::optional<std::u16string_view> str, int x, 
         slot = (emuFontCacheCnt + 1) % CACHE_SLOTS;
         emuFontCacheCnt = slot;
         emuFontCacheRGB[size_t(slot)] = rgb;
-        emuFontCacheImg[size_t(slot)] = decodeStrip(*emuFontPng, rgb);
+        // A strip that cannot be tinted draws untinted; the slot keeps the
+        // untinted strip under this colour so that the failing decode is not
+        // repeated (and reported) at every text in it.
+        auto tinted = decodeStrip(*emuFontPng, rgb);
+        emuFontCacheImg[size_t(slot)] = tinted ? std::move(tinted) : baseStrip;
     }
-    // A strip that cannot be tinted draws this text untinted.
-    emuFontImg = emuFontCacheImg[size_t(slot)] ? emuFontCacheImg[size_t(slot)] : baseStrip;
+    emuFontImg = emuFontCacheImg[size_t(slot)];
     const Raster::Clip saved = g.clip();
     int pen = 0;
     const size_t n = records();
@@ -190,8 +193,8 @@ void Font::drawString(Raster& g, std::optional<std::u16string_view> str, int x, 
         const int k = int(c) - printFont_Min;
         if (k < 0 || size_t(k) >= n) continue;
         g.restoreClip(saved);
-        spriteDraw(g, *emuFontImg, x + pen, y, k, *emuFontCor);
-        pen += lang::sbyte((*emuFontCor)[size_t(k) * RECORD + 2]);
+        spriteDraw(g, *emuFontImg, lang::wadd(x, pen), y, k, *emuFontCor);
+        pen = lang::wadd(pen, lang::sbyte((*emuFontCor)[size_t(k) * RECORD + 2]));
     }
     g.restoreClip(saved);
 }
@@ -203,9 +206,9 @@ void Font::spriteDraw(Raster& g, const host::HostImage& strip, int x, int y, int
     const uint8_t* r = records.data() + size_t(glyph) * RECORD;
     const int w = lang::sbyte(r[2]);
     if (w == 0) return;
-    const int x0 = x + lang::sbyte(r[0]), y0 = y + lang::sbyte(r[1]);
+    const int x0 = lang::wadd(x, lang::sbyte(r[0])), y0 = lang::wadd(y, lang::sbyte(r[1]));
     g.clipRect(x0, y0, w, lang::sbyte(r[3]));
-    g.drawImage(strip, x0 - (lang::sbyte(r[4]) + 128), y0 - (lang::sbyte(r[5]) + 128));
+    g.drawImage(strip, lang::wsub(x0, lang::sbyte(r[4]) + 128), lang::wsub(y0, lang::sbyte(r[5]) + 128));
 }
 
 }  // namespace lcdui

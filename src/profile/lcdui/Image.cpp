@@ -77,6 +77,7 @@ namespace {
 struct Tracker {
     std::mutex mutex;
     std::vector<std::weak_ptr<void>> started;
+    std::function<void()> decodeHook;
 };
 Tracker& tracker() {
     static Tracker t;
@@ -195,16 +196,19 @@ std::shared_ptr<Image> Image::createImageNotBlocking(const lang::Bytes& data, in
     auto img = std::make_shared<Image>();
     auto pending = std::make_shared<Pending>();
     img->pending = pending;
+    std::function<void()> hook;
     {
         Tracker& t = tracker();
         std::lock_guard lock(t.mutex);
         std::erase_if(t.started, [](const std::weak_ptr<void>& w) { return w.expired(); });
         t.started.push_back(pending);
+        hook = t.decodeHook;
     }
     lang::Bytes bytes(data.begin() + offset, data.begin() + offset + length);
     lang::startThread(
-        [pending, bytes = std::move(bytes)] {
+        [pending, hook = std::move(hook), bytes = std::move(bytes)] {
             std::shared_ptr<host::HostImage> result;
+            if (hook) hook();
             try {
                 result = host::decodeImage(bytes);
             } catch (const std::exception&) {
@@ -213,6 +217,12 @@ std::shared_ptr<Image> Image::createImageNotBlocking(const lang::Bytes& data, in
         },
         "ImageDecoder");
     return img;
+}
+
+void Image::setDecodeHookForTests(std::function<void()> hook) {
+    Tracker& t = tracker();
+    std::lock_guard lock(t.mutex);
+    t.decodeHook = std::move(hook);
 }
 
 void Image::waitForImages() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -47,6 +48,9 @@ public:
     static std::shared_ptr<Image> createImageNotBlocking(const lang::Bytes& data, int offset, int length);
     // Waits until every picture of createImageNotBlocking is decoded or failed.
     static void waitForImages();
+    // Tests only: runs on the decoding thread of createImageNotBlocking before
+    // each picture is decoded (none: no hook).
+    static void setDecodeHookForTests(std::function<void()> hook);
     // The bytes of the resource "/" + path, or none.
     static std::optional<lang::Bytes> _loadFile_(const std::string& name);
 
@@ -68,6 +72,12 @@ public:
     // The picture that drawing reads: `image`, else `buffImage`, else none.
     const host::HostImage* picture() const;
     bool hasBuffer() const { return bool(buffImage); }
+    // The decoded picture (`image`): null for a buffered image, a failed
+    // decoding, and one of createImageNotBlocking still being decoded.
+    std::shared_ptr<host::HostImage> hostImage() const {
+        decoded();
+        return image;
+    }
     // The ARGB pixels of the picture, row by row (what the Graphics of a
     // buffered image draws into); null without a picture.
     uint32_t* pixels() { return const_cast<uint32_t*>(std::as_const(*this).pixels()); }

@@ -8,8 +8,8 @@ namespace media {
 
 using Clock = std::chrono::steady_clock;
 
-Mixer::Mixer(int rate_, int channels_, bool recordHeads_)
-    : rate(rate_), channels(channels_), recordHeads(recordHeads_) {}
+Mixer::Mixer(int rate_, int channels_, bool recordHeads_, std::chrono::milliseconds stallLimit_)
+    : rate(rate_), channels(channels_), recordHeads(recordHeads_), stallLimit(stallLimit_) {}
 
 Mixer::~Mixer() { closeAll(); }
 
@@ -149,7 +149,7 @@ int SourceDataLine::write(const uint8_t* data, int len) {
         if (st.taken != lastTaken) {
             lastTaken = st.taken;
             lastProgress = Clock::now();
-        } else if (Clock::now() - lastProgress > Mixer::STALL_LIMIT) {
+        } else if (Clock::now() - lastProgress > mixer_->stallLimit) {
             break;
         }
         mixer_->changed.wait_for(lock, std::chrono::milliseconds(20));
@@ -170,7 +170,7 @@ void SourceDataLine::drain() {
         if (st.taken != lastTaken) {
             lastTaken = st.taken;
             lastProgress = Clock::now();
-        } else if (Clock::now() - lastProgress > Mixer::STALL_LIMIT) {
+        } else if (Clock::now() - lastProgress > mixer_->stallLimit) {
             break;
         }
         mixer_->changed.wait_for(lock, std::chrono::milliseconds(20));

@@ -7,6 +7,7 @@
 // capture that mixes as fast as lines are written (the tests').
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -93,6 +94,11 @@ protected:
 // of what the lines were given (after conversion to the capture's rate).
 class CaptureAudioOutput : public AudioOutput {
 public:
+    // A pump that the scheduler starves on a loaded machine is no stuck
+    // device, and a hold is meant to make writers wait: the stall limit of
+    // the capture's lines is far above the device's.
+    static constexpr std::chrono::milliseconds STALL_LIMIT{30000};
+
     // What one line was given, for tests.
     struct LineRecord {
         AudioFormat format;
@@ -102,7 +108,7 @@ public:
         bool open = true;
     };
 
-    explicit CaptureAudioOutput(int sampleRate = 44100);
+    explicit CaptureAudioOutput(int sampleRate = 44100, std::chrono::milliseconds stallLimit = STALL_LIMIT);
     ~CaptureAudioOutput() override;
 
     int sampleRate() const;

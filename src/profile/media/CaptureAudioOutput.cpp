@@ -27,8 +27,9 @@ struct CaptureAudioOutput::Pump {
     }
 };
 
-CaptureAudioOutput::CaptureAudioOutput(int sampleRate) : pump_(std::make_shared<Pump>()) {
-    pump_->mixer = std::make_shared<Mixer>(sampleRate, 2, true);
+CaptureAudioOutput::CaptureAudioOutput(int sampleRate, std::chrono::milliseconds stallLimit)
+    : pump_(std::make_shared<Pump>()) {
+    pump_->mixer = std::make_shared<Mixer>(sampleRate, 2, true, stallLimit);
     pump_->thread = std::thread([p = pump_.get()] { p->run(); });
 }
 

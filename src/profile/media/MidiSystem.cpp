@@ -136,7 +136,7 @@ Sequence Sequence::read(const lang::Bytes& bytes) {
         tempo = t.microsPerQuarter;
     }
     micros += double(lastTick - at) * tempo / division;
-    s.durationMicros_ = int64_t(micros);
+    s.durationMicros_ = int64_t(std::min(micros, double(MAX_PASS_MICROS)));
     s.bytes_ = bytes;
     return s;
 }
@@ -151,6 +151,22 @@ void quietLibrary() {
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
             fluid_set_log_function(level, nullptr, nullptr);
         }
+    });
+}
+
+// The library sets up state shared by all its synths with the first synth
+// and tears it down with the last, under locks of its own. One synth that
+// lives as long as the process keeps that state, so sequencers made and
+// deleted on different threads never set it up or tear it down again.
+fluid_synth_t* heldSynth = nullptr;  // never deleted
+
+void holdLibraryState() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fluid_settings_t* settings = new_fluid_settings();
+        if (!settings) return;
+        fluid_settings_setint(settings, "synth.polyphony", 1);
+        heldSynth = new_fluid_synth(settings);
     });
 }
 
@@ -321,6 +337,7 @@ void MidiSequencer::addMetaEventListener(std::function<void(int)> listener) {
 
 void MidiSequencer::open() {
     quietLibrary();
+    holdLibraryState();
     std::lock_guard lock(impl_->mutex);
     if (impl_->player) return;
     impl_->settings = new_fluid_settings();

@@ -35,6 +35,9 @@ public:
     const lang::Bytes& bytes() const { return bytes_; }
     int format() const { return format_; }
     int tracks() const { return tracks_; }
+    // Longer passes (huge deltas at the slowest tempo) count as this long,
+    // so that frame counts of any loop count stay inside 64 bits.
+    static constexpr int64_t MAX_PASS_MICROS = 86400LL * 1000000;  // a day
     // One pass, from the first tick to the last event of the longest track.
     int64_t durationMicros() const { return durationMicros_; }
 

@@ -31,12 +31,12 @@ struct LineState {
 // Interleaved 32-bit float frames at `rate` with `channels` channels.
 class Mixer {
 public:
-    // How long a writer or a drain waits for the mixer to take any data
+    // How long a writer or a drain waits for the device to take any data
     // before it gives up: the device is gone or stuck.
     static constexpr std::chrono::milliseconds STALL_LIMIT{2000};
     static constexpr size_t HEAD_SAMPLES = 8192;
 
-    Mixer(int rate, int channels, bool recordHeads);
+    Mixer(int rate, int channels, bool recordHeads, std::chrono::milliseconds stallLimit = STALL_LIMIT);
     ~Mixer();
 
     std::shared_ptr<LineState> addLine(const AudioFormat& format);
@@ -53,6 +53,8 @@ public:
     const int rate;
     const int channels;
     const bool recordHeads;
+    // The stall limit of this mixer's writers and drains.
+    const std::chrono::milliseconds stallLimit;
     std::mutex mutex;
     // Notified whenever data is queued or taken and when lines close.
     std::condition_variable changed;

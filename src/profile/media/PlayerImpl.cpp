@@ -25,6 +25,10 @@ struct PlayerImpl::Core {
     // synthesizer, unless a newer start has replaced it.
     static void meta(const std::weak_ptr<Core>& weak, const std::weak_ptr<MidiSequencer>& sequencer, int type);
     void startSound(const std::shared_ptr<Core>& self);
+    // Stops, closes and forgets the sequencer, ignoring any failure; the
+    // synthesizer stays open. Sets the state of a stop in the same step, so
+    // that a start on another thread comes wholly before or after it.
+    void stopSound();
 };
 
 namespace {
@@ -110,22 +114,7 @@ void PlayerImpl::start() {
 
 void PlayerImpl::stop() {
     Emulator::println("Player::stop()");
-    std::shared_ptr<MidiSequencer> sequencer;
-    {
-        std::lock_guard lock(core_->mutex);
-        sequencer.swap(core_->m_sequencer);
-        core_->state = PREFETCHED;
-        std::lock_guard current(currentMutex);
-        currentPlayerImpl.reset();
-    }
-    // The synthesizer stays open.
-    if (sequencer) {
-        try {
-            sequencer->stop();
-            sequencer->close();
-        } catch (const std::exception&) {
-        }
-    }
+    core_->stopSound();
 }
 
 void PlayerImpl::close() {
@@ -147,19 +136,29 @@ void PlayerImpl::emuStopAllSounds() {
         core = currentPlayerImpl.lock();
     }
     if (!core) return;
-    std::shared_ptr<MidiSequencer> sequencer;
-    {
-        std::lock_guard lock(core->mutex);
-        sequencer.swap(core->m_sequencer);
-        core->state = PREFETCHED;
-        std::lock_guard current(currentMutex);
-        currentPlayerImpl.reset();
-    }
     Emulator::println("Player::stop()");
-    if (sequencer) sequencer->close();
+    core->stopSound();
 }
 
 // ---- Core ---------------------------------------------------------------------
+
+void PlayerImpl::Core::stopSound() {
+    std::shared_ptr<MidiSequencer> sequencer;
+    {
+        std::lock_guard lock(mutex);
+        sequencer.swap(m_sequencer);
+        state = PREFETCHED;
+        std::lock_guard current(currentMutex);
+        currentPlayerImpl.reset();
+    }
+    if (sequencer) {
+        try {
+            sequencer->stop();
+            sequencer->close();
+        } catch (const std::exception&) {
+        }
+    }
+}
 
 void PlayerImpl::Core::meta(const std::weak_ptr<Core>& weak, const std::weak_ptr<MidiSequencer>& ended, int type) {
     if (type != MidiSequencer::END_OF_TRACK) return;

@@ -31,8 +31,8 @@ void MIDlet::resumeRequest() {}
 
 bool MIDlet::platformRequest(const std::string& url) {
     try {
-        if (host::Emulator::applet != nullptr) {
-            host::Emulator::applet->showDocument(url, "_blank");
+        if (host::AppletContainer* applet = host::Emulator::applet.load()) {
+            applet->showDocument(url, "_blank");
         } else if (url.find("_error_") == std::string::npos) {
             host::openInBrowser(url);
         }

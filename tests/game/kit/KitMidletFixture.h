@@ -41,7 +41,10 @@ public:
         add("pointer " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(type));
     }
     void paintFrame(lcdui::Graphics&) override { ++paints; }
-    void appEvent(int event) override { add("app " + std::to_string(event)); }
+    void appEvent(int event) override {
+        add("app " + std::to_string(event));
+        if (onApp) onApp(event);
+    }
 
     void add(const std::string& s) {
         std::lock_guard lock(mutex);
@@ -66,6 +69,7 @@ public:
     std::atomic<int> paints{0};
     std::function<void(int)> onUpdate;
     std::function<void(int, int)> onKey;
+    std::function<void(int)> onApp;
 };
 
 class CountingPlayer : public media::Player {

@@ -114,6 +114,25 @@ TEST_F(LifecycleThreads, DestroyAppTrueSendsExitOnceAndForgetsTheEndedThread) {
     EXPECT_FALSE(host::Emulator::emuForceExit.load()) << "the loop's own shutdown did not run";
 }
 
+TEST_F(LifecycleThreads, DestroyAppTrueSendsExitOnlyAfterThePassInProgress) {
+    std::atomic<bool> inHook{false};
+    std::atomic<int> exitsDuringAPass{0};
+    midlet->onUpdate = [&](int) {
+        inHook = true;
+        lang::sleepMillis(60);
+        inHook = false;
+    };
+    midlet->onApp = [&](int event) {
+        if (event == LoopingMidlet::APP_EXIT && inHook.load()) ++exitsDuringAPass;
+    };
+    midlet->startApp();
+    ASSERT_TRUE(waitFor([&] { return inHook.load(); }));
+    midlet->destroyApp(true);
+    EXPECT_EQ(midlet->count("app 3"), 1);
+    EXPECT_EQ(exitsDuringAPass.load(), 0) << "the exit event ran beside the game thread's pass";
+    EXPECT_FALSE(LoopingMidlet::gameThread.get());
+}
+
 TEST_F(LifecycleThreads, DestroyAppTrueReturnsWhileTheGameThreadIsStuckInAHook) {
     std::atomic<bool> release{false};
     std::atomic<bool> inHook{false};

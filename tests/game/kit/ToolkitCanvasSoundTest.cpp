@@ -437,12 +437,16 @@ TEST_F(SoundMp3Threads, AnEffectStoppedAfterItsEndIsNeverPlayedAgain) {
     ASSERT_EQ(capture->lineRecords().size(), 1u);
     EXPECT_NEAR(capture->lineRecords()[0].gainDb, 20 * std::log10(0.4), 0.01);
 
+    // Held, so that the capture, which mixes at no pace, cannot play the
+    // fresh player to its end before it is looked at.
+    capture->hold(true);
     ToolkitCanvas::playSound(SOUND_B);
     EXPECT_EQ(cached->getState(), Player::CLOSED);
     ToolkitCanvas::playSound(SOUND_A);
     EXPECT_NE(ToolkitCanvas::effectPlayer, cached);
     EXPECT_EQ(ToolkitCanvas::effectPlayer->getState(), Player::STARTED);
     ToolkitCanvas::closeEffectPlayer();
+    capture->hold(false);
     lang::sleepMillis(50);
     EXPECT_EQ(cached->getState(), Player::CLOSED);
 }

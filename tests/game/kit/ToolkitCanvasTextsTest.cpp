@@ -51,7 +51,13 @@ protected:
                               .frame(100)
                               .fillRect(0x000000, 0, 0, 4, 4)
                               .build());
-        set.put(CURSOR_B, content::SpriteBuilder(1, 1, 3, 3).singleFrame().frame(0).fillRect(0xFF0000, 0, 0, 3, 3).build());
+        set.put(CURSOR_B, trail(4));
+    }
+    // A trail sprite of `frames` frames of 100 ms.
+    static lang::Bytes trail(int frames) {
+        content::SpriteBuilder b(1, 1, 3, 3);
+        for (int f = 0; f < frames; ++f) b.frame(100).fillRect(0xFF0000, 0, 0, 3 - f % 3, 3);
+        return b.build();
     }
     void write() { set.writeTo(dir.path()); }
 
@@ -341,4 +347,15 @@ TEST_F(Texts, MissingCursorSpritesLeaveNoCursorAndAreLoggedOnce) {
          at = out.find("[EMU Cursor not available: ", at + 1))
         ++lines;
     EXPECT_EQ(lines, 1u);
+}
+
+TEST_F(Texts, ATrailSpriteWithoutFrameThreeLeavesNoCursor) {
+    cursors();
+    set.put(CURSOR_B, trail(3));
+    write();
+    testsupport::LogCapture log;
+    ToolkitCanvas::initToolkit();
+    EXPECT_EQ(ToolkitCanvas::cursorPlayerA, nullptr);
+    EXPECT_EQ(ToolkitCanvas::cursorPlayerB, nullptr);
+    EXPECT_NE(log.take().find("[EMU Cursor not available: "), std::string::npos);
 }

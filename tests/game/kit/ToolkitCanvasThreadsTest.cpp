@@ -52,7 +52,10 @@ TEST_F(ToolkitCanvasThreads, KeysPostedDuringFramesArriveInOrderOnTheGameThread)
                 emu->keyPressed(SDLK_ESCAPE);
                 emu->keyReleased(SDLK_ESCAPE);
             }
-            if (i % 4 == 0) lang::sleepMillis(1);  // keeps the queue below its bound
+            // The host drops calls past the queue's bound while the game
+            // thread is held; a loaded machine can hold it for a while, so
+            // the stand-in waits for room instead of guessing a pace.
+            while (emu->canvasCalls.size() > host::CanvasCallQueue::MAX_CALLS / 2) lang::sleepMillis(1);
         }
     });
     ASSERT_TRUE(window->join(std::chrono::seconds(30)));

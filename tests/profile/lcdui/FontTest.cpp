@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "PngTestKit.h"
@@ -205,6 +207,18 @@ TEST_F(FontTest, GlyphsAreDrawnExactlyThroughTheClip) {
     EXPECT_EQ(rd.clip(), (lcdui::Raster::Clip{0, 0, 12, 12}));
 }
 
+TEST_F(FontTest, CoordinatesAtTheEndOfTheIntRangeWrap) {
+    install({"small_plain"});
+    auto c = canvas(8, 8);
+    lcdui::Raster r(c);
+    const int edge = std::numeric_limits<int>::max() - 1;
+    Font::getDefaultFont()->drawString(r, u"AB", edge, edge, 0);  // glyph boxes past the edge wrap off the canvas
+    Font::getFont(0, 0, Font::SIZE_SMALL)->drawString(r, u"AB", 0, edge, 0);  // outline baseline y + 12 wraps
+    pngtest::Bytes record = {0, 127, 3, 4, 127, 127};
+    Font::spriteDraw(r, *host::decodeImage(strip()), edge, edge, 0, record);
+    EXPECT_EQ(c->pixels, std::vector<uint32_t>(64, 0));
+}
+
 TEST_F(FontTest, MissingRecordsDoNotShiftOtherFaces) {
     install({"small_plain"});
     Font* small = Font::getFont(0, 0, Font::SIZE_SMALL);
@@ -263,6 +277,35 @@ TEST_F(FontTest, TextColourKeysTheCacheByAllItsBits) {
     EXPECT_EQ(mask(host::HostImage{8, 8, std::vector<uint32_t>(img->pixels(), img->pixels() + 64)})[2], "r.rrrr..");
 }
 
+TEST_F(FontTest, TwoColourStripsTakeTheDrawingColour) {
+    // The shape of the sample font sets: palette {white, black}, index 0
+    // transparent, glyph pixels index 1. White text turns both entries white.
+    install();
+    pngtest::PngSpec spec;
+    spec.width = 16;
+    spec.height = 8;
+    spec.colorType = 3;
+    spec.palette = {255, 255, 255, 0, 0, 0};
+    spec.paletteAlpha = {0};
+    pngtest::Bytes rows(16 * 8, 0);
+    rows[1] = rows[16] = rows[18] = 1;  // part of 'A': (1, 0), (0, 1), (2, 1)
+    write("medium_plain.png", pngtest::writePng(spec, rows));
+    use();
+    auto img = Image::createImage(8, 8);
+    auto g = img->getGraphics();
+    for (int colour : {0xFFFFFF, 0xFF0000, 0x000000}) {
+        g->setColor(0x808080);
+        g->fillRect(0, 0, 8, 8);
+        g->setColor(colour);
+        g->drawString(u"A", 0, 0, Graphics::TOP | Graphics::LEFT);
+        const uint32_t* p = img->pixels();
+        EXPECT_EQ(p[1 * 8 + 1], 0xFF000000u | uint32_t(colour)) << std::hex << colour;
+        EXPECT_EQ(p[2 * 8 + 0], 0xFF000000u | uint32_t(colour)) << std::hex << colour;
+        EXPECT_EQ(p[1 * 8 + 0], 0xFF808080u) << std::hex << colour;  // index 0 stays transparent
+        EXPECT_EQ(p[2 * 8 + 1], 0xFF808080u) << std::hex << colour;
+    }
+}
+
 TEST_F(FontTest, AStripThatCannotBeTintedDrawsUntinted) {
     install();
     write("medium_plain.png", strip(false));  // no palette to recolour
@@ -280,6 +323,16 @@ TEST_F(FontTest, AStripThatCannotBeTintedDrawsUntinted) {
     EXPECT_TRUE(f->isBitmap());
     EXPECT_EQ(f->getHeight(), 6);
     EXPECT_EQ(f->charWidth(u'A'), 3);
+    // The failure is remembered by colour: the next texts in it are neither
+    // decoded again nor reported again, and take no further slot.
+    const int last = f->cacheLast();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) f->drawString(r, u"A", 0, 0, 0xFF0000);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(f->cacheLast(), last);
+    EXPECT_EQ(c->pixels[1 * 8 + 1], 0xFF000000u);
 }
 
 TEST_F(FontTest, OutlineFallbackDrawsOnTheBaselineTwelveBelow) {

@@ -108,7 +108,7 @@ TEST(AudioOutputThreads, FullWriteIsWokenByCloseAndStop) {
 }
 
 TEST(AudioOutputThreads, StalledOutputEndsAWriteAndADrain) {
-    CaptureAudioOutput capture;
+    CaptureAudioOutput capture(44100, std::chrono::milliseconds(200));
     capture.hold(true);
     auto line = capture.openLine({44100, 2});
     line->start();
@@ -119,6 +119,25 @@ TEST(AudioOutputThreads, StalledOutputEndsAWriteAndADrain) {
     EXPECT_GT(n, 0);
     EXPECT_LT(n, int(pcm.size()));
     EXPECT_EQ(capture.capturedFrames(), 0);
+}
+
+// A held capture (or one whose pump the machine starves) keeps its writer
+// waiting past the device's stall limit instead of dropping the sound.
+TEST(AudioOutputThreads, HeldCaptureKeepsItsWriterPastTheDeviceStallLimit) {
+    CaptureAudioOutput capture;
+    capture.hold(true);
+    auto line = capture.openLine({44100, 2});
+    line->start();
+    auto pcm = constantPcm(44100, 2, 1000);  // a second: four line buffers
+    std::atomic<int> written{-1};
+    std::thread writer([&] { written = line->write(pcm.data(), int(pcm.size())); });
+    lang::sleepMillis(int(media::Mixer::STALL_LIMIT.count()) + 300);
+    EXPECT_EQ(written.load(), -1);
+    capture.hold(false);
+    writer.join();
+    EXPECT_EQ(written.load(), int(pcm.size()));
+    line->drain();
+    EXPECT_NEAR(double(capture.capturedFrames()), 44100.0, 64.0);
 }
 
 TEST(AudioOutput, BackEndWithoutDeviceLeavesPlayersSilent) {

@@ -197,4 +197,14 @@ TEST(MidiSequence, PassLengthFollowsTheTempoMapOfAllTracks) {
     EXPECT_EQ(media::Sequence::read(tune()).durationMicros(), 250000);
     lang::Bytes oneTrack(twoTracks.begin(), twoTracks.begin() + 33);
     EXPECT_THROW(media::Sequence::read(oneTrack), media::InvalidMidiDataException);  // a track is missing
+
+    // 64 empty text events, each 2^28 - 1 ticks after the last, one tick a
+    // quarter at the slowest tempo: some nine thousand years in one pass.
+    std::string track("\0\xFF\x51\x03\xFF\xFF\xFF", 7);
+    for (int i = 0; i < 64; ++i) track += std::string("\xFF\xFF\xFF\x7F\xFF\x01\0", 7);
+    track += std::string("\0\xFF\x2F\0", 4);
+    std::string file = std::string("MThd\0\0\0\x06\0\0\0\x01\0\x01MTrk\0\0", 20) + char(track.size() >> 8) +
+                       char(track.size() & 0xFF) + track;
+    const lang::Bytes slow(file.begin(), file.end());
+    EXPECT_EQ(media::Sequence::read(slow).durationMicros(), media::Sequence::MAX_PASS_MICROS);
 }

@@ -15,12 +15,20 @@ using mediatest::waitFor;
 
 namespace {
 
+// These run under the thread sanitizer, so none of them loads a soundfont:
+// FluidSynth loads soundfonts on OpenMP threads, whose synchronisation the
+// sanitizer cannot follow. PlayerStress below has the soundfont.
 class PlayerThreads : public CaptureTest {
 protected:
     void SetUp() override {
         CaptureTest::SetUp();
         // The log lines are not what this checks.
         host::Emulator::emuShowDebugInfo = false;
+        media::MidiSystem::setSoundFontPaths(std::vector<std::string>{});
+    }
+    void TearDown() override {
+        media::MidiSystem::setSoundFontPaths(std::nullopt);
+        CaptureTest::TearDown();
     }
     // Two threads (the game's and the window's, say) start, stop and close
     // the same player at random, with a third stopping all sounds.
@@ -99,10 +107,8 @@ const lang::Bytes kTune = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M
 
 }  // namespace
 
-// Without a soundfont: FluidSynth loads soundfonts on OpenMP threads, which
-// the thread sanitizer cannot follow. PlayerStress below has the soundfont.
 TEST_F(PlayerThreads, MidiStartStopAndCloseFromTwoThreads) {
-    media::MidiSystem::setSoundFontPaths(std::vector<std::string>{});
+    ASSERT_FALSE(media::MidiSystem::findSoundFont());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     {
@@ -113,11 +119,17 @@ TEST_F(PlayerThreads, MidiStartStopAndCloseFromTwoThreads) {
     }
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
-    media::MidiSystem::setSoundFontPaths(std::nullopt);
 }
 
 namespace {
-class PlayerStress : public PlayerThreads {};
+// Not a *Threads suite: the thread sanitizer run leaves it out.
+class PlayerStress : public PlayerThreads {
+protected:
+    void SetUp() override {
+        PlayerThreads::SetUp();
+        media::MidiSystem::setSoundFontPaths(std::nullopt);
+    }
+};
 }  // namespace
 
 TEST_F(PlayerStress, MidiWithSoundFontFromTwoThreads) {

@@ -7,6 +7,7 @@
 //   sound  - plays the MPEG file EMU_TEST_MP3 twice (a loop count of 2) and
 //            then the MIDI file EMU_TEST_MIDI, through the audio device, and
 //            exits when both have ended
+// EMU_ENTRY=pc runs the alternative desktop entry instead of the real one.
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 
 #include "host/Emulator.h"
 #include "host/Launch.h"
+#include "host/LaunchPC.h"
 #include "profile/media/Manager.h"
 #include "profile/media/PlayerImpl.h"
 #include "profile/midlet/MIDlet.h"
@@ -82,5 +84,7 @@ public:
 
 int main(int argc, char** argv) {
     midlet::registerMIDlet<TestMidlet>(host::Launch::MIDLET_CLASS);
+    const char* entry = std::getenv("EMU_ENTRY");
+    if (entry && std::string(entry) == "pc") host::LaunchPC::main(argc, argv);
     host::Launch::main(argc, argv);
 }

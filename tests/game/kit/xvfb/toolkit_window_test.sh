@@ -61,6 +61,21 @@ colours() {  # shot, window-relative x, y, w, h -> the area's colours, "#RRGGBB"
 drawn_on() {  # shot, x, y, w, h, what: something besides the background is drawn there
   colours "$1" "$2" "$3" "$4" "$5" | grep -qvx "#2050A0" || fail "$6: nothing drawn in ($2,$3 ${4}x$5) of $1"
 }
+shot_until() {  # name, tries, then "x,y=r,g,b" checks: shoots until every check holds
+  local name=$1 tries=$2 c xy ok
+  shift 2
+  for _ in $(seq "$tries"); do
+    shot "$name"
+    ok=1
+    for c in "$@"; do
+      xy=${c%%=*}
+      [ "$(pixel "$name" "${xy%%,*}" "${xy##*,}")" = "${c#*=}" ] || { ok=0; break; }
+    done
+    [ "$ok" = 1 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 differs() {  # shot a, shot b, x, y, w, h, what: the area changed between the shots
   local n
   n=$(compare -metric AE "$work/$1.png[$5x$6+$((ox + $3))+$((oy + $4))]" \
@@ -93,8 +108,10 @@ sleep 0.3
 # nothing between them (the text's colour is the profile font's business).
 xdotool mousemove $((ox + 400)) $((oy + 200))
 wait_line "\[EMU pointerEvent 400 200 6\]" 30 || fail "motion not delivered as pointerEvent type 6"
-sleep 1  # the trail settles on the pointer
-shot labels-outlined
+# The trail eases a little each frame, so how long it takes to settle on the
+# pointer depends on the frame rate: shoot until it has (the checks below
+# tell what is wrong when it does not).
+shot_until labels-outlined 50 "400,212=0,0,0" "403,212=255,255,255" || true
 [ "$(pixel labels-outlined 650 450)" = "32,80,160" ] || fail "background is $(pixel labels-outlined 650 450)"
 drawn_on labels-outlined 0 584 60 16 "left label"
 drawn_on labels-outlined 740 584 60 16 "right label"
@@ -110,8 +127,7 @@ colours labels-outlined 0 565 800 15 | grep -qvx "#2050A0" && fail "outlined lab
 # The cursor follows the mouse.
 xdotool mousemove $((ox + 200)) $((oy + 350))
 wait_line "\[EMU pointerEvent 200 350 6\]" 30 || fail "second motion"
-sleep 1
-shot cursor-moved
+shot_until cursor-moved 50 "203,362=255,255,255" "403,212=32,80,160" || true
 [ "$(pixel cursor-moved 203 362)" = "255,255,255" ] || fail "cursor did not follow to (200,350)"
 [ "$(pixel cursor-moved 403 212)" = "32,80,160" ] || fail "cursor left behind at (400,200)"
 

@@ -1,0 +1,10 @@
+#include "host/AppletViewer.h"
+#include "host/LaunchApplet.h"
+#include "host/Process.h"
+
+int main(int argc, char** argv) {
+    host::LaunchApplet applet;
+    host::AppletViewer viewer(applet, host::LaunchApplet::CANVAS_WIDTH, host::LaunchApplet::CANVAS_HEIGHT,
+                              host::AppletViewer::parseParameters(argc, argv));
+    host::exitProcess(viewer.run());
+}

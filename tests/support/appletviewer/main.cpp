@@ -1,0 +1,95 @@
+// The browser edition in the SDL viewer with a test MIDlet under the game's
+// class name: it draws quadrants red, green, blue and black and writes every
+// canvas callback to standard output, one line each; "ready" after its first
+// frame, "destroyApp" when the viewer destroys the applet.
+#include <atomic>
+#include <string>
+
+#include "host/AppletViewer.h"
+#include "host/Emulator.h"
+#include "host/Launch.h"
+#include "host/LaunchApplet.h"
+#include "host/Process.h"
+#include "profile/lcdui/Canvas.h"
+#include "profile/lcdui/Graphics.h"
+#include "profile/midlet/MIDlet.h"
+#include "profile/midlet/MIDletRegistry.h"
+
+namespace {
+
+void say(const std::string& line) { host::writeStdoutLine(line); }
+
+class QuadrantCanvas : public lcdui::Canvas {
+public:
+    void paint(lcdui::Graphics& g) override {
+        if (!drawing.load()) return;
+        const int w = host::Emulator::canvasWidth, h = host::Emulator::canvasHeight;
+        g.setColor(0xFF0000);
+        g.fillRect(0, 0, w / 2, h / 2);
+        g.setColor(0x00FF00);
+        g.fillRect(w / 2, 0, w - w / 2, h / 2);
+        g.setColor(0x0000FF);
+        g.fillRect(0, h / 2, w / 2, h - h / 2);
+        g.setColor(0x000000);
+        g.fillRect(w / 2, h / 2, w - w / 2, h - h / 2);
+    }
+    void keyPressed(int k) override {
+        say("keyPressed " + std::to_string(k));
+        if (k == 35) drawing = false;  // '#' stops drawing, so that an erase stays on screen
+    }
+    void keyReleased(int k) override { say("keyReleased " + std::to_string(k)); }
+    void pointerPressed(int x, int y, bool right) override {
+        say("pointerPressed " + std::to_string(x) + " " + std::to_string(y) + (right ? " right" : ""));
+    }
+    void pointerReleased(int x, int y) override {
+        say("pointerReleased " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void pointerDragged(int x, int y) override {
+        say("pointerDragged " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void wheelScrolled(int, int, bool) override { say("wheelScrolled"); }
+
+    std::atomic<bool> drawing{true};
+};
+
+class ViewerMidlet : public midlet::MIDlet {
+public:
+    void startApp() override {
+        canvas_ = new QuadrantCanvas();  // lives for the process, as the host expects
+        game_ = lang::startThread(
+            [this] {
+                bool first = true;
+                while (!quit_.load() && !host::Emulator::emuForceExit.load()) {
+                    canvas_->repaint();
+                    if (first) say("ready");
+                    first = false;
+                    lang::sleepMillis(10);
+                }
+            },
+            "game");
+    }
+    void pauseApp() override {}
+    void appEventOccurred(int) override {}
+    void destroyApp(bool) override {
+        say("destroyApp");
+        quit_ = true;
+        game_->join(std::chrono::seconds(10));
+    }
+
+private:
+    QuadrantCanvas* canvas_ = nullptr;
+    lang::Thread game_;
+    std::atomic<bool> quit_{false};
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    midlet::registerMIDlet<ViewerMidlet>(host::Launch::MIDLET_CLASS);
+    host::LaunchApplet applet;
+    host::AppletViewer viewer(applet, host::LaunchApplet::CANVAS_WIDTH, host::LaunchApplet::CANVAS_HEIGHT,
+                              host::AppletViewer::parseParameters(argc, argv));
+    const int status = viewer.run();
+    say("viewer closed");
+    host::exitProcess(status);
+}
