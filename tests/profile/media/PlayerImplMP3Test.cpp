@@ -205,8 +205,12 @@ TEST_F(PlayerMP3, EndlessLoopPlaysUntilStopped) {
         p->start();
         EXPECT_TRUE(waitFor([&] { return capture->capturedFrames() > 4 * pass; }));
         EXPECT_EQ(p->getState(), Player::STARTED);
+        // Held, so that the line cannot drain (and the state move on) before
+        // the check.
+        capture->hold(true);
         p->stop();
         EXPECT_EQ(p->getState(), Player::CLOSED);
+        capture->hold(false);
         EXPECT_TRUE(waitFor([&] { return p->getState() == Player::PREFETCHED; }));
     });
     EXPECT_NE(out.find("[EMU loop: -1 true]\n"), std::string::npos);
