@@ -8,35 +8,10 @@
 set -euo pipefail
 viewer=$1
 wm=$2
-if [ -z "${FF_IN_XVFB:-}" ]; then
-  export FF_IN_XVFB=1
-  exec timeout -k 5 90 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
-fi
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../../support/xvfb/lib.sh"
+xvfb_start "$0" "$@"
 
-export SDL_VIDEODRIVER=x11
 unset SDL_AUDIODRIVER
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- viewer output:" >&2
-  cat "$work/out" >&2 || true
-  cat "$work/err" >&2 || true
-  exit 1
-}
-# Waits up to $2 tenths of a second for a line matching $1 in the output.
-wait_line() {
-  for _ in $(seq "$2"); do
-    grep -qx -- "$1" "$work/out" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # Pixel (x, y) of the last screenshot as "r,g,b".
 pixel() {
   convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 |
@@ -52,16 +27,7 @@ check() {  # window-relative x, y, expected "r,g,b"
 pid=$!
 wait_line "ready" 100 || fail "no first frame"
 
-win=
-for _ in $(seq 50); do
-  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no visible window"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-ox=$X
-oy=$Y
-[ "$WIDTH" = 550 ] && [ "$HEIGHT" = 500 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 550x500"
+find_window 550 500
 [ -e "$work/FrothFrolic.lock" ] && fail "the browser edition took the lock file"
 
 sleep 0.3

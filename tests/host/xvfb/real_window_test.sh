@@ -8,42 +8,10 @@
 set -euo pipefail
 host=$1
 wm=$2
-if [ -z "${FF_IN_XVFB:-}" ]; then
-  export FF_IN_XVFB=1
-  exec timeout -k 5 90 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
-fi
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../../support/xvfb/lib.sh"
+xvfb_start "$0" "$@"
 
-export SDL_VIDEODRIVER=x11
 unset SDL_AUDIODRIVER
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- host output:" >&2
-  cat "$work/out" >&2 || true
-  exit 1
-}
-# Waits up to $2 tenths of a second for a line matching $1 in the output.
-wait_line() {
-  for _ in $(seq "$2"); do
-    grep -qx -- "$1" "$work/out" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-# Waits up to $3 tenths of a second for $2 lines matching $1.
-wait_count() {
-  for _ in $(seq "$3"); do
-    [ "$(grep -cx -- "$1" "$work/out" || true)" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # Pixel (x, y) of the last screenshot as "r,g,b".
 pixel() {
   convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 |
@@ -56,16 +24,7 @@ printf '\0\0\0\1\0\0\0\1\0' >"$work/emu_settings.rms"
 pid=$!
 wait_line "ready 2" 100 || fail "no first frame at zoom 2"
 
-win=
-for _ in $(seq 50); do
-  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no visible window"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-ox=$X
-oy=$Y
-[ "$WIDTH" = 80 ] && [ "$HEIGHT" = 60 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 80x60"
+find_window 80 60
 
 # The pattern, zoomed 2: canvas pixel (x, y) covers window pixels 2x..2x+1, 2y..2y+1.
 # The X server may show the first frame a little after it was presented:

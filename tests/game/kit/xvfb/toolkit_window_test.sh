@@ -10,42 +10,10 @@
 set -euo pipefail
 host=$1
 keep=${2:-}
-if [ -z "${FF_IN_XVFB:-}" ]; then
-  export FF_IN_XVFB=1
-  exec timeout -k 5 90 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
-fi
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../../../support/xvfb/lib.sh"
+xvfb_start "$0" "$@"
 
-export SDL_VIDEODRIVER=x11
 export SDL_AUDIODRIVER=dummy
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- host output:" >&2
-  tail -n 40 "$work/out" >&2 || true
-  echo "--- host errors:" >&2
-  tail -n 20 "$work/err" >&2 || true
-  exit 1
-}
-wait_line() {  # pattern, tenths of a second
-  for _ in $(seq "$2"); do
-    grep -qx -- "$1" "$work/out" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_count() {  # pattern, count, tenths of a second
-  for _ in $(seq "$3"); do
-    [ "$(grep -cx -- "$1" "$work/out" || true)" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 shot() {  # name
   import -window root "$work/$1.png"
   if [ -n "$keep" ]; then mkdir -p "$keep" && cp "$work/$1.png" "$keep/"; fi
@@ -90,16 +58,7 @@ pid=$!
 wait_line "ready" 150 || fail "no first frame"
 wait_line "\[EMU appEvent 2\]" 10 || fail "no start event"
 
-win=
-for _ in $(seq 50); do
-  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no visible window"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-ox=$X
-oy=$Y
-[ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 800x600"
+find_window 800 600
 # No window manager here: focus the window, or the host holds the game paused.
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 sleep 0.3

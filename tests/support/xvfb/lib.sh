@@ -1,0 +1,63 @@
+# Shared steps of the real-window tests, sourced by their scripts:
+#   . lib.sh; xvfb_start "$0" "$@"
+# Every wait is bounded; the whole run is limited by the outer timeout.
+
+# Runs the calling script again inside a fresh virtual X display (once), with
+# a 90 s limit on the whole run; then prepares $work, $pid and the clean-up.
+xvfb_start() {
+  if [ -z "${FF_IN_XVFB:-}" ]; then
+    export FF_IN_XVFB=1
+    exec timeout -k 5 90 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"
+  fi
+  export SDL_VIDEODRIVER=x11
+  work=$(mktemp -d)
+  pid=
+  trap xvfb_cleanup EXIT
+}
+
+xvfb_cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- program output:" >&2
+  tail -n 40 "$work/out" >&2 || true
+  echo "--- program errors:" >&2
+  tail -n 20 "$work/err" >&2 || true
+  exit 1
+}
+
+# Waits up to $2 tenths of a second for a line matching $1 in the output.
+wait_line() {
+  for _ in $(seq "$2"); do
+    grep -qx -- "$1" "$work/out" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to $3 tenths of a second for $2 lines matching $1.
+wait_count() {
+  for _ in $(seq "$3"); do
+    [ "$(grep -cx -- "$1" "$work/out" || true)" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for the visible window of $pid and checks its size ($1 x $2); sets
+# $win and the content origin $ox, $oy.
+find_window() {
+  win=
+  for _ in $(seq 50); do
+    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "no visible window"
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  ox=$X
+  oy=$Y
+  [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] || fail "window is ${WIDTH}x${HEIGHT}, expected $1x$2"
+}
