@@ -147,7 +147,7 @@ uint32_t ByteArray::readU32() {
     const uint8_t* p = data_.data() + position_;
     position_ += 4;
     if (littleEndian()) return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    return lang::readU32BE(p);
 }
 
 int32_t ByteArray::readInt() { return int32_t(readU32()); }

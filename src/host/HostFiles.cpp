@@ -24,9 +24,7 @@ void writeTrace(const std::exception& e) {
     writeStderrLine(std::string("Exception: ") + (*what ? what : "failure"));
 }
 
-uint32_t readInt(const Bytes& b, size_t pos) {
-    return uint32_t(b[pos]) << 24 | uint32_t(b[pos + 1]) << 16 | uint32_t(b[pos + 2]) << 8 | b[pos + 3];
-}
+uint32_t readInt(const Bytes& b, size_t pos) { return lang::readU32BE(b.data() + pos); }
 
 // A resource name stays below the program's folder: relative, "/"-separated,
 // without ".." components.

@@ -90,6 +90,11 @@ constexpr uint16_t toChar(int32_t v) { return uint16_t(v); }
 // optionals.
 using Bytes = std::vector<uint8_t>;
 constexpr int32_t sbyte(uint8_t b) { return int8_t(b); }
+// The big-endian 32-bit value of p[0..3], the byte order of every data file
+// and of PNG and MIDI streams.
+constexpr uint32_t readU32BE(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 // Texts the user sees (game texts, drawn strings) are 16-bit code units, as
 // in the design. Names, paths, addresses and log lines are UTF-8.

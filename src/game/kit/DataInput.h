@@ -10,9 +10,7 @@
 namespace kit {
 
 // The big-endian 32-bit value of p[0..3]: the one reader of game data's ints.
-inline int32_t bigEndianInt(const uint8_t* p) {
-    return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
-}
+inline int32_t bigEndianInt(const uint8_t* p) { return int32_t(lang::readU32BE(p)); }
 
 class DataInput {
 public:

@@ -97,9 +97,7 @@ uint64_t checkTrack(const lang::Bytes& b, size_t begin, size_t end, std::vector<
 
 Sequence Sequence::read(const lang::Bytes& bytes) {
     const size_t size = bytes.size();
-    auto be32 = [&](size_t at) {
-        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
-    };
+    auto be32 = [&](size_t at) { return lang::readU32BE(bytes.data() + at); };
     if (size < 14 || std::string(bytes.begin(), bytes.begin() + 4) != "MThd") Reader::fail("no header chunk");
     uint32_t headerLength = be32(4);
     if (headerLength < 6 || headerLength > size - 8) Reader::fail("bad header length");
