@@ -47,6 +47,7 @@ std::atomic<bool> Emulator::emuAlwaysOnTop{false};
 std::atomic<bool> Emulator::cursorShown{true};
 std::atomic<int> Emulator::smMouseType{1};
 std::atomic<bool> Emulator::rightMouseButtonPressed{false};
+std::mutex Emulator::smAppMutex;
 std::string Emulator::smAppName = "Froth";
 std::shared_ptr<lcdui::Image> Emulator::smAppIcon;
 AppletContainer* Emulator::applet = nullptr;
@@ -91,7 +92,7 @@ lang::Thread ThreadSlot::get() const {
 }
 
 // ---- Construction ---------------------------------------------------------------
-Emulator::Emulator() {
+Emulator::Emulator() : menusStr(makeMenuTokens()) {
     initStatics();
     em = this;
 }
@@ -171,7 +172,7 @@ void Emulator::run() {
     try {
         midletInstance = midlet::MIDletRegistry::create(name);
         midletInstance->startApp();
-    } catch (const lang::ClassNotFoundException& e) {
+    } catch (const lang::ClassNotFoundException&) {
         println("Class not found: " + name);
         writeStderrLine("lang.ClassNotFoundException: " + name);
         exitProcess(EXIT_CLASS_NOT_FOUND);
@@ -199,9 +200,14 @@ void Emulator::run() {
                     break;
                 }
             }
-        } catch (const std::exception&) {
-            // A failing serial task does not end the MIDlet thread.
+        } catch (const lang::ThreadStop&) {
+            // A serial task ran a frame step while a close was requested: this
+            // thread was the one to stop, so the close is done.
+            emuCloseMIDletRequest = false;
+            MIDletThread.set(nullptr);
+            break;
         } catch (...) {
+            // A failing serial task does not end the MIDlet thread.
         }
         lang::sleepMillis(30);
     }

@@ -18,6 +18,7 @@
 
 #include "host/HostImage.h"
 #include "host/HostQueues.h"
+#include "host/HostMenu.h"
 #include "host/Lang.h"
 
 namespace lcdui {
@@ -168,6 +169,9 @@ public:
     static void saveSettings();
     static void setTitle(const std::string& text);
     static void setIcon(std::shared_ptr<lcdui::Image> icon);
+    // Runs task on the window thread without waiting: at once when called
+    // there, else at the window thread's next pass.
+    void postToWindowThread(std::function<void()> task);
     static void setMouseType(int type);
 
     // Window fields; the SDL objects are made and used on the window thread
@@ -187,11 +191,15 @@ public:
     // Closed by resizeWindow while it rebuilds the window; the frame step
     // waits at its start while it is closed.
     static std::atomic<bool> emuResizeHold;
+    // Set when the window closes: releases the frame step's waits while
+    // destroyApp runs; the exit flag follows only then, so that the MIDlet
+    // thread does not end the process under destroyApp.
+    static std::atomic<bool> emuWindowClosing;
     // The most a window close waits for destroyApp and the game thread.
     static constexpr int CLOSE_JOIN_MILLIS = 600;
     static std::atomic<bool> emuCanvasRotated;
     // The thread that owns SDL video (the entry thread, later the window thread).
-    std::thread::id windowThreadId;
+    std::atomic<std::thread::id> windowThreadId;
     static constexpr int INVISIBLE_CURSOR_SIZE = 16;
 
     // ---- FrameStep.cpp: frame step and presentation ---------------------------
@@ -214,6 +222,9 @@ public:
     // Draws the texture (canvas size) at the window origin, each canvas pixel
     // a zoom x zoom block, nearest-neighbour.
     static void imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width, int height, int zoom);
+    // True once the run is ending (the exit flag, or the window closing):
+    // every wait of the frame step ends then.
+    static bool exitRequested();
     // Makes the next presentation build its texture again at the new size.
     void forgetZoomImage();
     // Frames counted in the last full second; now in milliseconds.
@@ -278,6 +289,22 @@ public:
     CanvasCallQueue canvasCalls;
 
     // ---- HostMenu.cpp: host menu and help -------------------------------------
+    // A bar built from menusStr; nothing builds one while EMULATOR_MENU is false.
+    MenuBar menuBarCreate();
+    // The item of the window's menu bar (menuBar) with that command id, or null.
+    std::shared_ptr<MenuItem> findMenuItem(const std::string& id);
+    // The handler of every menu item; window thread. Holds the frame-step
+    // thread around the command without waiting for it.
+    virtual void menuCommand(const std::string& commandId);
+    // The "About" and "Help" boxes over the window.
+    virtual void showInfoBox(const std::string& title, const std::string& text);
+
+    std::vector<MenuTokens> menusStr;
+    // The bar the window carries; none in this program.
+    std::optional<MenuBar> menuBar;
+    // Set by menuCommand while a command runs; the frame step waits at its
+    // start while it is set.
+    static std::atomic<bool> emuMenuHold;
 
     // ---- Screenshot.cpp: screenshots ------------------------------------------
     // Writes image as RGB to the next free "Screenshots/shot_NN.png"; failures
@@ -326,6 +353,9 @@ public:
     static std::atomic<bool> cursorShown;
     static std::atomic<int> smMouseType;
     static std::atomic<bool> rightMouseButtonPressed;
+    // Title and icon of the window; written by any thread, read by the
+    // window thread when it rebuilds the window: guarded by smAppMutex.
+    static std::mutex smAppMutex;
     static std::string smAppName;
     static std::shared_ptr<lcdui::Image> smAppIcon;
     static AppletContainer* applet;

@@ -88,9 +88,10 @@ void replaceFile(const std::string& path, std::span<const uint8_t> bytes) {
 
     std::string tmp = path + ".XXXXXX";
     Fd f;
-    f.fd = ::mkstemp(tmp.data());
+    // Close-on-exec from the start: a browser launched meanwhile must not
+    // inherit the descriptor.
+    f.fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (f.fd < 0) fail(path, errno);
-    ::fcntl(f.fd, F_SETFD, FD_CLOEXEC);
     auto abandon = [&](int err) {
         ::close(f.release());
         ::unlink(tmp.c_str());

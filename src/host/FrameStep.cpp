@@ -23,7 +23,7 @@ void clipToCanvas(G& g, int width, int height) {
 }  // namespace
 
 void Emulator::makeMIDletRepaint() {
-    while (emuResizeHold.load() && !emuForceExit.load()) lang::sleepMillis(2);
+    while ((emuResizeHold.load() || emuMenuHold.load()) && !exitRequested()) lang::sleepMillis(2);
 
     deliverCanvasCalls();
     deliverPointerEvents();
@@ -53,7 +53,7 @@ void Emulator::makeMIDletRepaint() {
     }
     emuPaintRunning = false;
 
-    while (emuMIDletPaused.load() && !emuRunOneTick.load() && !emuForceExit.load()) {
+    while (emuMIDletPaused.load() && !emuRunOneTick.load() && !exitRequested()) {
         try {
             forceRender();
         } catch (const std::exception&) {
@@ -72,7 +72,7 @@ void Emulator::forceRender() {
     }
     emuMakePaint = true;
     requestPresentation();
-    while (emuMakePaint.load() && !emuForceExit.load()) {
+    while (emuMakePaint.load() && !exitRequested()) {
         if (emuMIDletPaused.load()) {
             lang::sleepMillis(30);
         } else {
@@ -103,7 +103,7 @@ void Emulator::runOnWindowThread(std::function<void()> task) {
     SDL_Event e{};
     e.type = type;
     SDL_PushEvent(&e);
-    windowTasks.waitDone(ticket, [] { return emuForceExit.load(); });
+    windowTasks.waitDone(ticket, [] { return exitRequested(); });
 }
 
 void Emulator::presentFrame(bool upload) {
@@ -148,6 +148,8 @@ void Emulator::imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width
     SDL_Rect dst{0, 0, width * zoom, height * zoom};
     SDL_RenderCopy(target, image, nullptr, &dst);
 }
+
+bool Emulator::exitRequested() { return emuForceExit.load() || emuWindowClosing.load(); }
 
 void Emulator::forgetZoomImage() { zoomTextureStale = true; }
 

@@ -71,8 +71,9 @@ std::optional<Bytes> Emulator::loadFile(const std::filesystem::path& file) {
 std::optional<Bytes> Emulator::loadFile(const std::string& name) {
     std::error_code ec;
     auto status = std::filesystem::status(name, ec);
-    // A folder of that name is not a file: the resource is looked up instead.
-    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+    // Anything of that name in the working folder is taken, a folder too
+    // (which then fails to read): the resource is tried only when nothing is there.
+    if (std::filesystem::exists(status)) {
         return loadFile(std::filesystem::path(name));
     }
     return loadResource(name);

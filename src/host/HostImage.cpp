@@ -1,8 +1,12 @@
 #include "host/HostImage.h"
 
-#include <cstring>
+#include <bit>
 
 #include <spng.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace host {
 namespace {
@@ -16,6 +20,23 @@ struct SpngContext {
     spng_ctx* ctx = spng_ctx_new(0);
     ~SpngContext() { spng_ctx_free(ctx); }
 };
+
+// R, G, B, A bytes, read as little-endian words (0xAABBGGRR), to 0xAARRGGBB:
+// red and blue swap.
+void toArgb(uint32_t* p, size_t n) {
+    static_assert(std::endian::native == std::endian::little);
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i ag = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i rb = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(v, low), 16),
+                                        _mm_and_si128(_mm_srli_epi32(v, 16), low));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_or_si128(_mm_and_si128(v, ag), rb));
+    }
+#endif
+    for (; i < n; ++i) p[i] = (p[i] & 0xFF00FF00u) | (p[i] & 0xFFu) << 16 | (p[i] >> 16 & 0xFFu);
+}
 
 [[noreturn]] void fail(int err) { throw lang::IOException(std::string("PNG: ") + spng_strerror(err)); }
 
@@ -42,12 +63,7 @@ std::shared_ptr<HostImage> decodeImage(const uint8_t* data, size_t size) {
     image->pixels.resize(size_t(ihdr.width) * ihdr.height);
     if (bytes != image->pixels.size() * 4) throw lang::IOException("PNG: unexpected size");
     if (int err = spng_decode_image(c.ctx, image->pixels.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) fail(err);
-    // R, G, B, A bytes to 0xAARRGGBB.
-    for (uint32_t& p : image->pixels) {
-        uint8_t b[4];
-        std::memcpy(b, &p, 4);
-        p = uint32_t(b[3]) << 24 | uint32_t(b[0]) << 16 | uint32_t(b[1]) << 8 | b[2];
-    }
+    toArgb(image->pixels.data(), image->pixels.size());
     return image;
 }
 

@@ -1,7 +1,9 @@
 #include "host/PNGReader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -13,6 +15,22 @@ namespace {
 [[noreturn]] void pngError() { throw lang::IOException(PNGReader::PNG_ERROR_MESSAGE); }
 [[noreturn]] void zlibError() { throw lang::IOException(PNGReader::ZLIB_ERROR_MESSAGE); }
 
+// A byte buffer from calloc.
+class ZeroedBytes {
+public:
+    explicit ZeroedBytes(size_t size) : data_(static_cast<uint8_t*>(std::calloc(std::max<size_t>(size, 1), 1))) {
+        if (!data_) throw std::bad_alloc();
+    }
+    ~ZeroedBytes() { std::free(data_); }
+    ZeroedBytes(const ZeroedBytes&) = delete;
+    ZeroedBytes& operator=(const ZeroedBytes&) = delete;
+    uint8_t* data() { return data_; }
+    friend void swap(ZeroedBytes& a, ZeroedBytes& b) noexcept { std::swap(a.data_, b.data_); }
+
+private:
+    uint8_t* data_;
+};
+
 void skip(ByteArray& in, int32_t length) {
     const int64_t target = int64_t(in.position()) + length;
     if (target > std::numeric_limits<int32_t>::max()) throw lang::EOFException();
@@ -22,6 +40,7 @@ void skip(ByteArray& in, int32_t length) {
 }  // namespace
 
 std::shared_ptr<HostImage> PNGReader::read(ByteArray& in) {
+    *this = PNGReader();  // nothing is kept from an earlier image
     if (in.readLong() != PNG_SIGNATURE) pngError();
     int32_t type = 0;
     do {
@@ -44,6 +63,8 @@ std::shared_ptr<HostImage> PNGReader::read(ByteArray& in) {
         throw lang::IllegalArgumentException("image size " + std::to_string(imgWidth) + " x " +
                                              std::to_string(imgHeight) + " refused");
     }
+    // Rows that no image data reached are transparent black.
+    imgDataARGB.resize(size_t(imgWidth) * size_t(imgHeight), 0);
     auto image = std::make_shared<HostImage>();
     image->width = imgWidth;
     image->height = imgHeight;
@@ -59,16 +80,19 @@ void PNGReader::readHeader(ByteArray& in) {
     const int32_t compression = in.readByte();
     const int32_t filterMethod = in.readByte();
     const int32_t interlace = in.readByte();
-    bitDepth = depth;
-    colorType = type;
     const bool knownType = type == COLOR_TYPE_GRAYSCALE || type == COLOR_TYPE_RGB || type == COLOR_TYPE_PALETTE ||
                            type == COLOR_TYPE_GRAYSCALE_WITH_ALPHA || type == COLOR_TYPE_RGB_WITH_ALPHA;
     const bool depthOk = depth == 8 || (depth == 4 && type == COLOR_TYPE_PALETTE);
     if (!knownType || !depthOk || compression != 0 || filterMethod != 0 || interlace != 0) pngError();
     if (width <= 0 || height <= 0 || int64_t(width) * height > MAX_PIXELS) pngError();
+    bitDepth = depth;
+    colorType = type;
     imgWidth = width;
     imgHeight = height;
-    imgDataARGB.assign(size_t(width) * size_t(height), 0);
+    // Address space only while rows decode; the picture is filled out to its
+    // full size at the end, so a header alone can cost up to MAX_PIXELS.
+    imgDataARGB = std::vector<uint32_t>();
+    imgDataARGB.reserve(size_t(width) * size_t(height));
 }
 
 void PNGReader::readPalette(ByteArray& in, int32_t length) {
@@ -101,8 +125,9 @@ void PNGReader::readData(ByteArray& in, int32_t length) {
     const size_t bitsPerPixel = size_t(bitDepth) * size_t(SAMPLES_PER_PIXEL[size_t(colorType)]);
     const size_t bytesPerPixel = (bitsPerPixel + 7) / 8;
     const size_t rowBytes = (bitsPerPixel * size_t(imgWidth) + 7) / 8;
-    std::vector<uint8_t> current(rowBytes);
-    std::vector<uint8_t> previous(rowBytes, 0);
+    // Zeroed by the allocator, so untouched pages of a wide row cost nothing.
+    ZeroedBytes current(rowBytes);
+    ZeroedBytes previous(rowBytes);
     const std::vector<uint32_t> noPalette;
     const std::vector<uint32_t>& pal = palette ? *palette : noPalette;
     auto lookup = [&pal](uint32_t index) {
@@ -114,6 +139,7 @@ void PNGReader::readData(ByteArray& in, int32_t length) {
     };
 
     const size_t width = size_t(imgWidth);
+    imgDataARGB.clear();  // a later IDAT decodes the image again from its first row
     for (int32_t row = 0; row < imgHeight; ++row) {
         uint8_t filterType = 0;
         inflateFully(inflater, &filterType, 1);
@@ -125,6 +151,7 @@ void PNGReader::readData(ByteArray& in, int32_t length) {
             pngError();
         }
 
+        imgDataARGB.resize(imgDataARGB.size() + width);
         uint32_t* out = imgDataARGB.data() + size_t(row) * width;
         const uint8_t* s = current.data();
         switch (colorType) {
@@ -157,7 +184,7 @@ void PNGReader::readData(ByteArray& in, int32_t length) {
             default:
                 break;
         }
-        std::swap(current, previous);
+        swap(current, previous);
     }
     inflater.end();
     in.setPosition(in.position() + length);

@@ -165,8 +165,8 @@ bool PngEncoder::writeScanLines(const std::function<void(int y, uint8_t* out)>& 
         }
         deflater.finish();
         deflater.deflateInto(compressed);
-    } catch (const lang::Exception& e) {
-        writeStderrLine(e.getMessage());
+    } catch (const std::exception& e) {
+        writeStderrLine(e.what());
         return false;
     }
     bytePos = writeInt4(int(compressed.size()), bytePos);
@@ -198,6 +198,7 @@ std::optional<lang::Bytes> PngEncoder::pngEncode(bool flag) {
     if (!image) return std::nullopt;
     width = image->width;
     height = image->height;
+    if (width <= 0 || height <= 0) return std::nullopt;  // nothing to encode
     startOutput();
     writeHeader();
     if (!writeImageData()) {
@@ -324,7 +325,7 @@ std::optional<lang::Bytes> PngEncoderB::pngEncode(bool flag) {
     }
     width = image->width;
     height = image->height;
-    if (!establishStorageInfo()) {
+    if (width <= 0 || height <= 0 || !establishStorageInfo()) {
         writeStderrLine("pngEncode: cannot establish storage info");
         return std::nullopt;
     }

@@ -41,6 +41,10 @@ void addExitHook(std::function<void()> hook) {
 }
 
 void exitProcess(int status) {
+    // The first caller runs the hooks and ends the process; a second one
+    // (window close racing the MIDlet thread's exit) waits here for that.
+    static std::recursive_mutex exiting;
+    exiting.lock();
     std::vector<std::function<void()>> toRun;
     {
         std::lock_guard lock(hookMutex());

@@ -9,12 +9,14 @@
 #include "profile/lcdui/Canvas.h"
 #include "profile/lcdui/Image.h"
 #include "profile/midlet/MIDlet.h"
+#include "profile/rms/RecordStore.h"
 
 namespace host {
 
 std::atomic<uint32_t> Emulator::wakeEventType{0};
 std::atomic<bool> Emulator::emuResizeHold{false};
 std::atomic<bool> Emulator::emuCanvasRotated{false};
+std::atomic<bool> Emulator::emuWindowClosing{false};
 
 namespace {
 
@@ -32,7 +34,7 @@ bool ensureVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Emulator::println(std::string("No window: ") + SDL_GetError());
+        writeStderrLine(std::string("No window: ") + SDL_GetError());
         return false;
     }
     uint32_t type = SDL_RegisterEvents(1);
@@ -40,7 +42,16 @@ bool ensureVideo() {
     return true;
 }
 
-bool onWindowThread(const Emulator& e) { return e.frame && std::this_thread::get_id() == e.windowThreadId; }
+bool onWindowThread(const Emulator& e) { return std::this_thread::get_id() == e.windowThreadId.load(); }
+
+void applyIcon(SDL_Window* frame, const std::shared_ptr<lcdui::Image>& image) {
+    if (!frame || !image) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image->pixels(), image->getWidth(), image->getHeight(), 32,
+                                                           image->getWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(frame, icon);
+    SDL_FreeSurface(icon);
+}
 
 }  // namespace
 
@@ -61,7 +72,7 @@ void Emulator::setupWindow(bool fullScreen) {
         frame = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, canvasWidth * zoom,
                                  canvasHeight * zoom, SDL_WINDOW_HIDDEN);
         if (!frame) {
-            println(std::string("No window: ") + SDL_GetError());
+            writeStderrLine(std::string("No window: ") + SDL_GetError());
             return;
         }
         renderer = SDL_CreateRenderer(frame, -1, SDL_RENDERER_ACCELERATED);
@@ -160,16 +171,15 @@ void Emulator::toggleScreen() {
     emuFullScreenEnabled = !emuFullScreenEnabled.load();
     setupWindow(emuFullScreenEnabled);
     if (!emuFullScreenEnabled.load() && frame) {
-        SDL_SetWindowTitle(frame, smAppName.c_str());
-        if (smAppIcon) {
-            SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(smAppIcon->pixels(), smAppIcon->getWidth(),
-                                                                   smAppIcon->getHeight(), 32,
-                                                                   smAppIcon->getWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
-            if (icon) {
-                SDL_SetWindowIcon(frame, icon);
-                SDL_FreeSurface(icon);
-            }
+        std::string title;
+        std::shared_ptr<lcdui::Image> icon;
+        {
+            std::lock_guard lock(smAppMutex);
+            title = smAppName;
+            icon = smAppIcon;
         }
+        SDL_SetWindowTitle(frame, title.c_str());
+        applyIcon(frame, icon);
     }
     saveSettings();
 }
@@ -208,12 +218,37 @@ std::vector<DisplayMode> Emulator::displayModes(int displayIndex) {
 }
 
 void Emulator::setTitle(const std::string& text) {
-    smAppName = text;
-    Emulator* e = em.load();
-    if (e && onWindowThread(*e)) SDL_SetWindowTitle(e->frame, text.c_str());
+    {
+        std::lock_guard lock(smAppMutex);
+        smAppName = text;
+    }
+    if (Emulator* e = em.load()) {
+        e->postToWindowThread([e, text] {
+            if (e->frame) SDL_SetWindowTitle(e->frame, text.c_str());
+        });
+    }
 }
 
-void Emulator::setIcon(std::shared_ptr<lcdui::Image> icon) { smAppIcon = std::move(icon); }
+void Emulator::setIcon(std::shared_ptr<lcdui::Image> icon) {
+    {
+        std::lock_guard lock(smAppMutex);
+        smAppIcon = icon;
+    }
+    if (Emulator* e = em.load()) e->postToWindowThread([e, icon] { applyIcon(e->frame, icon); });
+}
+
+void Emulator::postToWindowThread(std::function<void()> task) {
+    if (onWindowThread(*this)) {
+        task();
+        return;
+    }
+    uint32_t type = wakeEventType.load();
+    if (type == 0) return;  // no window: nothing to change
+    windowTasks.post(std::move(task));
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
 
 void Emulator::setMouseType(int type) { smMouseType = type; }
 
@@ -246,7 +281,7 @@ void Emulator::windowDeactivated() {
 void Emulator::windowIconified() { windowDeactivated(); }
 
 void Emulator::windowClosing() {
-    emuForceExit = true;
+    emuWindowClosing = true;
     const int64_t deadline = lang::monotonicMillis() + CLOSE_JOIN_MILLIS;
     // destroyApp may wait for the game thread; it runs on its own thread so
     // that the close is bounded in time whatever it does.
@@ -262,6 +297,7 @@ void Emulator::windowClosing() {
     if (lang::Thread game = MIDletThread.get()) {
         game->join(std::chrono::milliseconds(std::max<int64_t>(0, deadline - lang::monotonicMillis())));
     }
+    emuForceExit = true;
     exitProcess(0);
 }
 
@@ -332,8 +368,40 @@ void Emulator::eventLoop() {
 }
 
 // ---- Host settings ------------------------------------------------------------------------
-void Emulator::loadSettings(bool) {}
+void Emulator::loadSettings(bool atStart) {
+    std::optional<lang::Bytes> record;
+    try {
+        auto store = rms::RecordStore::openRecordStore(EMULATOR_RECORD_STORE_NAME_SETTINGS, false);
+        if (!store) throw lang::IOException("no store " + EMULATOR_RECORD_STORE_NAME_SETTINGS);
+        record = store->getRecord(1);
+        store->closeRecordStore();
+    } catch (const std::exception&) {
+        writeStdoutLine("Record does not exist!");
+        return;
+    }
+    if (!record || record->empty()) return;  // nothing stored yet
+    const bool fullScreen = (*record)[0] == 1;
+    if (atStart) {
+        emuFullScreenEnabled = fullScreen;
+    } else {
+        setFullScreen(fullScreen);
+    }
+}
 
-void Emulator::saveSettings() {}
+void Emulator::saveSettings() {
+    const lang::Bytes record{uint8_t(emuFullScreenEnabled.load() ? 1 : 0)};
+    try {
+        auto store = rms::RecordStore::openRecordStore(EMULATOR_RECORD_STORE_NAME_SETTINGS, true);
+        if (!store) throw lang::IOException("no store " + EMULATOR_RECORD_STORE_NAME_SETTINGS);
+        if (store->getNumRecords() >= 1) {
+            store->setRecord(1, record, 0, 1);
+        } else {
+            store->addRecord(record, 0, 1);
+        }
+        store->closeRecordStore();
+    } catch (const std::exception&) {
+        writeStdoutLine("Saving failed!");
+    }
+}
 
 }  // namespace host

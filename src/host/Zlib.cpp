@@ -148,11 +148,14 @@ void Deflater::end() {
 }
 
 // ---- Checksums ----------------------------------------------------------------
+// zlib gives the initial value for a null buffer, so empty input is not passed on.
 uint32_t crc32(uint32_t crc, const uint8_t* data, size_t size) {
+    if (size == 0) return crc;
     return uint32_t(::crc32_z(crc, data, size));
 }
 
 uint32_t adler32(uint32_t adler, const uint8_t* data, size_t size) {
+    if (size == 0) return adler;
     return uint32_t(::adler32_z(adler, data, size));
 }
 

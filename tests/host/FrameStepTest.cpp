@@ -283,7 +283,9 @@ TEST_F(FrameStepThreads, PauseHoldsTheGameUntilActivation) {
     lang::sleepMillis(200);
     EXPECT_EQ(frames.load(), held);
     emu->windowActivated();
-    EXPECT_TRUE(waitFor([&] { return frames.load() > held; }, 2000));
+    // The held step returns first; the step after it delivers the queued
+    // hideNotify and showNotify.
+    EXPECT_TRUE(waitFor([&] { return frames.load() > held + 1; }, 2000));
     auto log = canvas->take();
     auto hide = std::find(log.begin(), log.end(), "hideNotify");
     auto show = std::find(log.begin(), log.end(), "showNotify");

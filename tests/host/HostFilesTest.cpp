@@ -103,9 +103,10 @@ TEST_F(HostFilesTest, LoadFileByNameLooksInTheWorkingFolderThenTheProgramFolder)
     EXPECT_EQ(Emulator::loadFile("onlyres.bin"), bytesOf("resource only"));
     EXPECT_EQ(Emulator::loadFile("nowhere.bin"), std::nullopt);
     EXPECT_EQ(Emulator::loadFile("empty.bin"), Bytes{});
-    EXPECT_EQ(Emulator::loadFile("folder"), bytesOf("a resource named like a folder"));
     EXPECT_EQ(Emulator::loadFile(work.file("both.bin")), bytesOf("work"));  // an absolute name
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    // A folder of the name is found first and fails; the resource is not tried.
+    EXPECT_EQ(Emulator::loadFile("folder"), std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error leyendo: folder\n");
 }
 
 TEST_F(HostFilesTest, LoadFileByPathReportsWhatItCannotRead) {

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,21 @@
 
 using host::Launch;
 using testsupport::TempDir;
+
+namespace {
+
+// Whether another process holds the lock. Probed from a forked child, whose
+// own lock (on its own descriptor) ends with it, so the probe can never take
+// the lock away from the process under test.
+bool heldByAnother(const std::string& path) {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(Launch::takeInstanceLock(path.c_str()) ? 1 : 0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
 
 TEST(InstanceLock, SecondHolderInSameProcessIsRefused) {
     TempDir dir;
@@ -53,9 +69,7 @@ TEST(InstanceLock, SecondProcessEndsAtOnceAndFirstRunsOn) {
     // Wait until the first copy holds the lock.
     bool held = false;
     for (int i = 0; i < 400 && !held; ++i) {
-        if (std::filesystem::exists(dir.file("FrothFrolic.lock"))) {
-            held = !Launch::takeInstanceLock(dir.file("FrothFrolic.lock").c_str());
-        }
+        held = std::filesystem::exists(dir.file("FrothFrolic.lock")) && heldByAnother(dir.file("FrothFrolic.lock"));
         if (!held) usleep(10000);
     }
     ASSERT_TRUE(held);

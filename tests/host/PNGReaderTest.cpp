@@ -213,6 +213,22 @@ TEST(PNGReader, ChunksAroundTheImage) {
               (std::vector<uint32_t>{0xFF010203}));
 }
 
+TEST(PNGReader, ImageDataOptionalAndRepeatable) {
+    // No IDAT: the picture is transparent black.
+    EXPECT_EQ(decode(concat({signature(), ihdr(2, 1, 8, 6), chunk("IEND", {})}))->pixels,
+              (std::vector<uint32_t>{0, 0}));
+    // A second complete IDAT decodes the image again from its first row.
+    const Bytes png = concat({signature(), ihdr(1, 2, 8, 0), chunk("IDAT", zlibCompress({0, 1, 0, 2})),
+                              chunk("IDAT", zlibCompress({0, 3, 0, 4})), chunk("IEND", {})});
+    EXPECT_EQ(decode(png)->pixels, (std::vector<uint32_t>{0xFF030303, 0xFF040404}));
+    // A reader that failed keeps nothing for the next image.
+    PNGReader reader;
+    ByteArray bad(handMade(1, 1, 8, 7, {0, 0}));
+    EXPECT_THROW(reader.read(bad), lang::IOException);
+    ByteArray noHeader(concat({signature(), chunk("IDAT", zlibCompress({0})), chunk("IEND", {})}));
+    EXPECT_THROW(reader.read(noHeader), lang::IllegalArgumentException);
+}
+
 TEST(PNGReader, RefusalsOfTheSubset) {
     const Bytes rgb{0, 1, 2, 3};
     const Bytes plte = chunk("PLTE", greyPalette(2));

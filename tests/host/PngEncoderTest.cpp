@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <cstring>
 
 #include "PngTestKit.h"
@@ -40,33 +38,18 @@ std::shared_ptr<RasterImage> intRaster(const std::shared_ptr<HostImage>& img) {
     return r;
 }
 
-struct Chunk {
-    std::string type;
-    Bytes data;
-};
-
-std::vector<Chunk> chunks(const Bytes& png) {
-    std::vector<Chunk> out;
+std::vector<pngtest::Chunk> chunks(const Bytes& png) {
     EXPECT_EQ(Bytes(png.begin(), png.begin() + 8), pngtest::signature());
-    size_t at = 8;
-    while (at + 12 <= png.size()) {
-        const uint32_t n = pngtest::be32(&png[at]);
-        Chunk c{std::string(png.begin() + long(at) + 4, png.begin() + long(at) + 8),
-                Bytes(png.begin() + long(at) + 8, png.begin() + long(at + 8 + n))};
-        uLong crc = crc32(0, &png[at + 4], uInt(4 + n));
-        EXPECT_EQ(pngtest::be32(&png[at + 8 + n]), uint32_t(crc)) << c.type;
-        out.push_back(std::move(c));
-        at += 12 + n;
-    }
-    EXPECT_EQ(at, png.size());
+    bool complete = false;
+    auto out = pngtest::parseChunks(png, &complete);
+    EXPECT_TRUE(complete);
+    for (const auto& c : out) EXPECT_TRUE(c.crcOk) << c.type;
     return out;
 }
 
-Bytes inflated(const Bytes& z, size_t expected) {
-    Bytes out(expected + 16);
-    uLongf size = uLongf(out.size());
-    EXPECT_EQ(uncompress(out.data(), &size, z.data(), uLong(z.size())), Z_OK);
-    out.resize(size);
+Bytes inflated(const Bytes& z) {
+    Bytes out;
+    EXPECT_TRUE(pngtest::zlibInflate(z, out));
     return out;
 }
 
@@ -92,7 +75,7 @@ TEST(PngEncoder, OnePixelLayout) {
         EXPECT_EQ(cs[0].type, "IHDR");
         EXPECT_EQ(cs[0].data, (Bytes{0, 0, 0, 1, 0, 0, 0, 1, 8, uint8_t(alpha ? 6 : 2), 0, 0, 0}));
         EXPECT_EQ(cs[1].type, "IDAT");
-        EXPECT_EQ(inflated(cs[1].data, 5), alpha ? (Bytes{0, 0xFF, 0, 0, 0xFF}) : (Bytes{0, 0xFF, 0, 0}));
+        EXPECT_EQ(inflated(cs[1].data), alpha ? (Bytes{0, 0xFF, 0, 0, 0xFF}) : (Bytes{0, 0xFF, 0, 0}));
         EXPECT_EQ(cs[2].type, "IEND");
         EXPECT_TRUE(cs[2].data.empty());
     }
@@ -161,7 +144,7 @@ TEST(PngEncoder, StorageKinds) {
             ASSERT_TRUE(png);
             const auto cs = chunks(*png);
             EXPECT_EQ(cs[0].data[9], alpha ? 6 : 2);
-            const Bytes raw = inflated(cs[1].data, 100);
+            const Bytes raw = inflated(cs[1].data);
             const uint8_t a = 0xFF;
             Bytes expected =
                 is565 ? (alpha ? Bytes{0, 0xF8, 0xFC, 0xF8, a, 0, 0, 0, a, 0, 0xF8, 0, 0, a, 0x78, 0x80, 0, a}

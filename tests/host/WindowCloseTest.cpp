@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TestSupport.h"
 
 using testsupport::runChild;
@@ -21,4 +23,21 @@ TEST(WindowCloseThreads, ClosingWhilePausedOrMidFrameEndsWithZero) {
             EXPECT_NE(r.out.find("hideNotify\n"), std::string::npos) << r.out;
         }
     }
+}
+
+// The first start in a fresh folder takes the whole screen at zoom 1 and
+// leaves an empty settings store; a stored window keeps the asked-for zoom.
+TEST(WindowStart, FreshFolderStartsFullScreenAndAStoredWindowIsKept) {
+    TempDir dir;
+    const std::vector<std::string> env = {"EMU_WINDOW_TEST=quit", "SDL_VIDEODRIVER=dummy"};
+    auto r = runChild({FF_WINDOWHOST, "-canvas", "40", "30", "-zoom", "3"}, dir.path(), 20000, env);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "ready 1\nfull screen\n");
+    ASSERT_TRUE(std::filesystem::exists(dir.file("emu_settings.rms")));
+    EXPECT_EQ(std::filesystem::file_size(dir.file("emu_settings.rms")), 0u);
+
+    testsupport::writeFile(dir.file("emu_settings.rms"), std::string("\0\0\0\1\0\0\0\1\0", 9));
+    r = runChild({FF_WINDOWHOST, "-canvas", "40", "30", "-zoom", "3"}, dir.path(), 20000, env);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "ready 3\nwindow\n");
 }

@@ -10,9 +10,10 @@
 #include "content/SampleContent.h"
 #include "content/Sounds.h"
 #include "content/Texts.h"
+#include "game/kit/ImageFactory.h"
 #include "game/kit/ToolkitCanvas.h"
+#include "host/Emulator.h"
 #include "host/FileIO.h"
-#include "profile/lcdui/FontFiles.h"
 #include "profile/lcdui/Image.h"
 
 using kit::ToolkitCanvas;
@@ -52,6 +53,21 @@ TEST_F(ContentFormats, PacksFillGapsWithEmptyEntries) {
     EXPECT_EQ(*ToolkitCanvas::getResource(0x30001), Bytes{3});
     EXPECT_EQ(*ToolkitCanvas::getResource(0x30004), (Bytes{1, 2}));
     EXPECT_THROW(set.put(-1, {}), lang::IllegalArgumentException);
+}
+
+TEST_F(ContentFormats, IndexedSourcesCarryTheBuildersChecksums) {
+    const std::vector<uint32_t> colours = {0x000000, 0x123456, 0xABCDEF};
+    Bytes indices(40 * 30);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 7 % 3);
+    const Bytes source = content::indexedSource(40, 30, indices, colours);
+    ASSERT_EQ(source.size(), 10 + indices.size());
+    std::vector<int32_t> palette;
+    for (uint32_t c : colours) palette.push_back(int32_t(c << 8 | 0xFF));
+    // The stored checksums are copied at scale 1 unmirrored, computed otherwise:
+    // both streams must be the same bytes.
+    EXPECT_EQ(kit::ImageFactory::buildPng(palette, source, 40, 30, -1, 10, 0, 65536),
+              kit::ImageFactory::buildPng(palette, indices, 40, 30, -1, 0, 0, 65536));
+    EXPECT_THROW(content::indexedSource(2, 1, {0, 3}, colours), lang::IllegalArgumentException);
 }
 
 TEST_F(ContentFormats, TextsInModifiedUtf8) {
@@ -108,8 +124,8 @@ TEST_F(ContentFormats, GameFontSheetAndDescription) {
 TEST_F(ContentFormats, ProfileFontFiles) {
     content::ProfileFontFiles files = content::profileFont(content::liberationSans(true), 12);
     ASSERT_EQ(files.cor.size(), 224u * 6);
-    // Read as the profile's fonts read it.
-    auto strip = lcdui::decodeFontStrip(files.png, std::nullopt);
+    // Decoded and tinted red as the profile's fonts do it.
+    auto strip = host::Emulator::loadImage(files.png, std::vector<int32_t>{0x000000}, std::vector<int32_t>{0xFF0000});
     ASSERT_TRUE(strip);
     const int32_t height = files.cor[3];
     EXPECT_GT(height, 8);
@@ -119,7 +135,7 @@ TEST_F(ContentFormats, ProfileFontFiles) {
     ASSERT_GT(width, 0);
     bool ink = false;
     for (int32_t y = row; y < row + height; ++y)
-        for (int32_t x = col; x < col + width; ++x) ink = ink || strip->pixels[size_t(y * strip->width + x)] == 0xFF000000u;
+        for (int32_t x = col; x < col + width; ++x) ink = ink || strip->pixels[size_t(y * strip->width + x)] == 0xFFFF0000u;
     EXPECT_TRUE(ink);
     EXPECT_EQ(strip->pixels[0] >> 24, 0u);  // index 0 is transparent
     EXPECT_EQ(content::profileFontPath("NK-6600", "small_plain", ".cor"), "LumivoxEmuFonts/NK-6600/small_plain.cor");

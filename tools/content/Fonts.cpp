@@ -96,11 +96,11 @@ lang::String16 sampleCharacters() {
     return chars;
 }
 
-GameFont gameFont(const GameFontSpec& spec) {
-    Face face(spec.fontFile, spec.pixelSize);
-    const int32_t pad = spec.outline >= 0 ? 1 : 0;
+GameFont gameFont(const GameFontStyle& style) {
+    Face face(style.fontFile, style.pixelSize);
+    const int32_t pad = style.outline >= 0 ? 1 : 0;
     const int32_t ascent = face.ascent + pad, descent = face.descent + pad;
-    lang::String16 chars = spec.characters;
+    lang::String16 chars = style.characters;
     std::sort(chars.begin(), chars.end());
     chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
 
@@ -150,13 +150,13 @@ GameFont gameFont(const GameFontSpec& spec) {
     for (size_t i = 0; i < pixels.size(); ++i) {
         const uint32_t alpha = std::max(cover[i], pad ? ring[i] : uint8_t(0));
         if (!alpha) continue;
-        const uint32_t rgb = pad && cover[i] < 128 ? uint32_t(spec.outline) : spec.colour;
+        const uint32_t rgb = pad && cover[i] < 128 ? uint32_t(style.outline) : style.colour;
         pixels[i] = (rgb & 0xFFFFFF) << 8 | alpha;
     }
 
     ByteWriter d;
-    requireRange(spec.spacing, -128, 127, "spacing");
-    d.s16(int32_t(placed.size())).s8(spec.spacing).s8(ascent).s8(descent);
+    requireRange(style.spacing, -128, 127, "spacing");
+    d.s16(int32_t(placed.size())).s8(style.spacing).s8(ascent).s8(descent);
     for (size_t i = 0; i < placed.size();) {
         size_t j = i + 1;
         while (j < placed.size() && j - i < 255 && placed[j].c == placed[j - 1].c + 1) ++j;

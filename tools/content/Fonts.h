@@ -13,7 +13,7 @@ namespace content {
 // The TrueType file of the Liberation Sans face, regular or bold.
 std::string liberationSans(bool bold);
 
-struct GameFontSpec {
+struct GameFontStyle {
     std::string fontFile;
     int32_t pixelSize = 16;
     uint32_t colour = 0x000000;  // 0xRRGGBB of the glyph pixels
@@ -27,7 +27,7 @@ struct GameFont {
     lang::Bytes description;  // count, spacing, ascent, descent, runs
 };
 
-GameFont gameFont(const GameFontSpec& spec);
+GameFont gameFont(const GameFontStyle& style);
 // The printable ASCII characters and the Latin-1 letters the sample texts use.
 lang::String16 sampleCharacters();
 

@@ -9,8 +9,8 @@
 #include "content/Sounds.h"
 #include "game/kit/ImageFactory.h"
 #include "game/kit/ToolkitCanvas.h"
+#include "host/Emulator.h"
 #include "host/FileIO.h"
-#include "profile/lcdui/FontFiles.h"
 #include "profile/lcdui/Image.h"
 
 namespace content {
@@ -126,7 +126,9 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options)
                 if (cor.size() < 6 || cor.size() % 6 != 0) fail("glyph records of " + std::string(face.name));
                 const lang::Bytes png = readWhole(std::filesystem::path(folder) / profileFontPath(set, face.name, ".png"));
                 for (std::optional<int> tint : {std::optional<int>(), std::optional<int>(0xFF0000)}) {
-                    auto strip = lcdui::decodeFontStrip(png, tint);
+                    // As the profile's fonts decode and tint their strips.
+                    auto strip = tint ? host::Emulator::loadImage(png, std::vector<int32_t>{0x000000}, std::vector<int32_t>{*tint})
+                                      : host::Emulator::loadImage(png, std::nullopt, std::nullopt);
                     if (!strip || strip->width <= 0) fail("strip of " + std::string(face.name));
                 }
             }

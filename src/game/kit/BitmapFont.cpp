@@ -15,7 +15,12 @@ using lcdui::Graphics;
 
 namespace {
 constexpr char16_t kSpace = 0x20;
+
+lcdui::Font& profileFont(lcdui::Font* font) {
+    if (!font) throw lang::NullPointerException("font without a sheet or a fallback font");
+    return *font;
 }
+}  // namespace
 
 int32_t BitmapFont::tableSize(int32_t glyphCount) {
     int32_t q = int32_t(int64_t(4) * glyphCount / 3);
@@ -109,7 +114,7 @@ int32_t BitmapFont::charWidth(char16_t c) const { return findGlyph(c); }
 
 int32_t BitmapFont::getHeight() const {
     if (sheet) return ascent + descent;
-    return fallbackFont->getHeight() + (outlined ? 2 : 0);
+    return profileFont(fallbackFont).getHeight() + (outlined ? 2 : 0);
 }
 
 int32_t BitmapFont::sheetWidth(std::u16string_view text) const {
@@ -126,7 +131,7 @@ int32_t BitmapFont::sheetWidth(std::u16string_view text) const {
 int32_t BitmapFont::stringWidth(std::optional<std::u16string_view> text) const {
     if (!text) return 0;
     if (sheet) return sheetWidth(*text);
-    return fallbackFont->stringWidth(text) + (outlined ? 2 : 0);
+    return profileFont(fallbackFont).stringWidth(text) + (outlined ? 2 : 0);
 }
 
 void BitmapFont::drawString(Graphics& g, std::optional<std::u16string_view> text, int32_t x, int32_t y,
@@ -141,14 +146,14 @@ void BitmapFont::drawString(Graphics& g, std::optional<std::u16string_view> text
 void BitmapFont::drawSheetString(Graphics& g, std::u16string_view text, int32_t x, int32_t y,
                                  int32_t anchor) const {
     if (anchor & Graphics::HCENTER)
-        x -= sheetWidth(text) >> 1;
+        x = lang::wsub(x, sheetWidth(text) >> 1);
     else if (anchor & Graphics::RIGHT)
-        x -= sheetWidth(text);
+        x = lang::wsub(x, sheetWidth(text));
     int32_t baseline = y;
     if (anchor & Graphics::TOP)
-        baseline = y + ascent;
+        baseline = lang::wadd(y, ascent);
     else if (anchor & Graphics::BOTTOM)
-        baseline = y - descent;
+        baseline = lang::wsub(y, descent);
     if (anchor & Graphics::VCENTER) return;
 
     const int32_t clipX = g.getClipX(), clipY = g.getClipY();
@@ -159,13 +164,14 @@ void BitmapFont::drawSheetString(Graphics& g, std::u16string_view text, int32_t 
         if (i < 0) continue;
         const int32_t gw = glyphWidth[size_t(i)];
         if (c != kSpace) {
-            const int32_t top = baseline - glyphTop[size_t(i)];
+            const int32_t top = lang::wsub(baseline, glyphTop[size_t(i)]);
             const int32_t left = std::max(x, clipX);
             const int32_t top2 = std::max(top, clipY);
             const int32_t right = std::max(std::min(lang::wadd(x, gw), clipRight), left);
             const int32_t bottom = std::max(std::min(lang::wadd(top, glyphHeight[size_t(i)]), clipBottom), top2);
-            g.setClip(left, top2, right - left, bottom - top2);
-            g.drawImage(sheet, x - glyphX[size_t(i)], top - glyphY[size_t(i)], Graphics::TOP | Graphics::LEFT);
+            g.setClip(left, top2, lang::wsub(right, left), lang::wsub(bottom, top2));
+            g.drawImage(sheet, lang::wsub(x, glyphX[size_t(i)]), lang::wsub(top, glyphY[size_t(i)]),
+                        Graphics::TOP | Graphics::LEFT);
         }
         x = lang::wadd(x, gw + spacing);
     }
@@ -174,7 +180,7 @@ void BitmapFont::drawSheetString(Graphics& g, std::u16string_view text, int32_t 
 
 void BitmapFont::drawFallbackString(Graphics& g, std::u16string_view text, int32_t x, int32_t y,
                                     int32_t anchor) const {
-    g.setFont(fallbackFont);
+    g.setFont(&profileFont(fallbackFont));
     const int32_t colour = g.getColor();
     if (outlined) {
         if (anchor & Graphics::LEFT)

@@ -2,9 +2,10 @@
 // operations are spread over one .cpp per concern, named above each group.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -109,6 +110,8 @@ public:
     static std::unordered_map<std::string, std::shared_ptr<lcdui::Image>> variantCache;
     // {0, 0, 0, 0, 1, 7, 32767, 0, 0}: one empty frame of 32767 ms.
     static const Sprite defaultSprite;
+
+private:
 };
 
 }  // namespace kit

@@ -5,7 +5,6 @@
 
 #include "host/ClassOpen.h"
 #include "host/Emulator.h"
-#include "profile/lcdui/FontFiles.h"
 #include "profile/lcdui/OutlineFont.h"
 #include "profile/lcdui/Raster.h"
 
@@ -49,14 +48,21 @@ ClassState& state() {
 void loadFontFiles(ClassState& s) {
     if (s.emuResourcesLoaded) return;
     const std::string folder = "LumivoxEmuFonts/" + host::Emulator::emuHandsetFont.value_or("") + "/";
-    for (size_t i = 0; i < kFaceNames.size(); ++i) s.cor[i] = readFontFile(folder + kFaceNames[i] + ".cor");
-    for (size_t i = 0; i < kFaceNames.size(); ++i) s.png[i] = readFontFile(folder + kFaceNames[i] + ".png");
+    for (size_t i = 0; i < kFaceNames.size(); ++i) s.cor[i] = host::Emulator::loadFile(folder + kFaceNames[i] + ".cor");
+    for (size_t i = 0; i < kFaceNames.size(); ++i) s.png[i] = host::Emulator::loadFile(folder + kFaceNames[i] + ".png");
     // The horizontal offset of every record is ignored, in every file.
     for (auto& cor : s.cor) {
         if (!cor) continue;
         for (size_t r = 0; r + Font::RECORD <= cor->size(); r += Font::RECORD) (*cor)[r] = 0;
     }
     s.emuResourcesLoaded = true;
+}
+
+// The strip decoded, its near-black palette entries recoloured to tint when
+// one is given (in a copy of the bytes); null on failure.
+std::shared_ptr<host::HostImage> decodeStrip(const lang::Bytes& png, std::optional<int> tint) {
+    if (!tint) return host::Emulator::loadImage(png, std::nullopt, std::nullopt);
+    return host::Emulator::loadImage(png, std::vector<int32_t>{0x000000}, std::vector<int32_t>{*tint});
 }
 
 void checkRange(size_t size, int offset, int length) {
@@ -76,7 +82,7 @@ Font::Font(int face, int style, int size) : emuFontFace(face), emuFontStyle(styl
         if (s.cor[size_t(index)]) emuFontCor = &*s.cor[size_t(index)];
     }
     // A bitmap face needs a strip that decodes and at least one whole record.
-    if (emuFontPng && records() > 0) baseStrip = decodeFontStrip(*emuFontPng, std::nullopt);
+    if (emuFontPng && records() > 0) baseStrip = decodeStrip(*emuFontPng, std::nullopt);
     if (baseStrip) {
         emuFontImg = baseStrip;
         emuFontCacheImg[0] = baseStrip;
@@ -173,7 +179,7 @@ void Font::drawString(Raster& g, std::optional<std::u16string_view> str, int x, 
         slot = (emuFontCacheCnt + 1) % CACHE_SLOTS;
         emuFontCacheCnt = slot;
         emuFontCacheRGB[size_t(slot)] = rgb;
-        emuFontCacheImg[size_t(slot)] = decodeFontStrip(*emuFontPng, rgb);
+        emuFontCacheImg[size_t(slot)] = decodeStrip(*emuFontPng, rgb);
     }
     // A strip that cannot be tinted draws this text untinted.
     emuFontImg = emuFontCacheImg[size_t(slot)] ? emuFontCacheImg[size_t(slot)] : baseStrip;

@@ -7,7 +7,6 @@
 #include "host/ByteArray.h"
 #include "host/ClassOpen.h"
 #include "host/Emulator.h"
-#include "host/FileIO.h"
 #include "host/PNGReader.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/lcdui/Raster.h"
@@ -40,20 +39,10 @@ std::shared_ptr<host::HostImage> decodeBrowser(const lang::Bytes& data, int offs
 }
 
 // A name of the form "/" + path names the resource path of the program's
-// folder; ".." components are refused so that nothing outside it is read.
+// folder; the host refuses ".." components, so nothing outside it is read.
 std::optional<lang::Bytes> loadNamed(const std::string& name) {
     if (name.size() < 2 || name[0] != '/') return std::nullopt;
-    const std::string rest = name.substr(1);
-    for (size_t start = 0; start <= rest.size();) {
-        const size_t end = std::min(rest.find('/', start), rest.size());
-        if (end - start == 2 && rest.compare(start, 2, "..") == 0) return std::nullopt;
-        start = end + 1;
-    }
-    try {
-        return host::readFile(host::programFolder() + "/" + rest);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return Emulator::loadResource(name.substr(1));
 }
 
 std::shared_ptr<Image> nullImage() {

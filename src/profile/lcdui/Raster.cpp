@@ -34,13 +34,24 @@ inline uint32_t blendOpaqueDst(uint32_t d, uint32_t s, uint32_t a) {
     return 0xFF000000u | rb | g << 8;
 }
 
+// n pixels of colour c from p.
+inline void fillRow(uint32_t* p, int64_t n, uint32_t c) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(int(c));
+    for (; n >= 8; n -= 8, p += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), v);
+    }
+    for (; n >= 4; n -= 4, p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+#endif
+    for (; n > 0; --n) *p++ = c;
+}
+
 constexpr int64_t floorDiv(i128 a, int64_t b) {
     i128 q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return int64_t(q);
 }
-
-constexpr int64_t ceilDiv2(int64_t a) { return a >= 0 ? (a + 1) / 2 : -((-a) / 2); }
 
 // The outline of the ellipse through the pixel centres 0..W by 0..H: on row
 // r, its left pixel (the one nearest the curve; the right one is W - left).
@@ -80,8 +91,6 @@ void ring(int64_t W, int64_t H, int64_t r0, int64_t r1, int64_t c0, int64_t c1, 
     }
 }
 
-// Normalised arc: extent in [0, 360), start in [0, 360); false when the arc
-// covers the whole ellipse.
 // Whether the direction (dy up, dx right) lies in the arc from start over
 // extent degrees.
 bool inSector(double dy, double dx, double start, double extent) {
@@ -91,6 +100,8 @@ bool inSector(double dy, double dx, double start, double extent) {
     return d <= extent;
 }
 
+// Normalised arc: extent in [0, 360), start in [0, 360); false when the arc
+// covers the whole ellipse.
 bool normaliseArc(int startAngle, int arcAngle, double& start, double& extent) {
     int64_t s = startAngle, a = arcAngle;
     if (a < 0) {
@@ -112,6 +123,16 @@ int64_t ellipseLeft(int64_t w, int64_t h, int64_t row) {
     // Doubled coordinates: pixel centres are odd offsets from the centre and
     // the half-axes are w and h, so the test is exact in integers.
     const int64_t dy2 = 2 * row + 1 - h;
+    if (w < (1 << 15) && h < (1 << 15)) {
+        // Everything fits 64 bits and a double's 53.
+        const int64_t hh = h * h, n = w * w * (hh - dy2 * dy2);
+        int64_t t = int64_t(std::sqrt(double(n)) / double(h));
+        while (t > 0 && t * t * hh > n) --t;
+        while ((t + 1) * (t + 1) * hh <= n) ++t;
+        if (t >= w - 1) return 0;
+        const int64_t left = (w - t) / 2;
+        return 2 * left >= w ? w : left;
+    }
     const i128 hh = i128(h) * h;
     const i128 n = i128(w) * w * (hh - i128(dy2) * dy2);
     if (n < 0) return w;
@@ -228,7 +249,7 @@ void Raster::fillDevice(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     x1 = std::min<int64_t>(x1, clip_.x1);
     y1 = std::min<int64_t>(y1, clip_.y1);
     if (x0 >= x1 || y0 >= y1) return;
-    for (int64_t y = y0; y < y1; ++y) std::fill_n(row(int(y)) + x0, x1 - x0, color_);
+    for (int64_t y = y0; y < y1; ++y) fillRow(row(int(y)) + x0, x1 - x0, color_);
 }
 
 void Raster::fillRect(int x, int y, int w, int h) {

@@ -23,7 +23,7 @@ struct PlayerImpl::Core {
 
     // The end of track of `sequencer`: closes and forgets it and the
     // synthesizer, unless a newer start has replaced it.
-    static void meta(const std::weak_ptr<Core>& weak, MidiSequencer* sequencer, int type);
+    static void meta(const std::weak_ptr<Core>& weak, const std::weak_ptr<MidiSequencer>& sequencer, int type);
     void startSound(const std::shared_ptr<Core>& self);
 };
 
@@ -161,15 +161,16 @@ void PlayerImpl::emuStopAllSounds() {
 
 // ---- Core ---------------------------------------------------------------------
 
-void PlayerImpl::Core::meta(const std::weak_ptr<Core>& weak, MidiSequencer* sequencer, int type) {
+void PlayerImpl::Core::meta(const std::weak_ptr<Core>& weak, const std::weak_ptr<MidiSequencer>& ended, int type) {
     if (type != MidiSequencer::END_OF_TRACK) return;
     auto core = weak.lock();
-    if (!core) return;
+    auto sequencer = ended.lock();
+    if (!core || !sequencer) return;
     std::shared_ptr<MidiSequencer> endedSequencer;
     std::shared_ptr<MidiSynthesizer> endedSynthesizer;
     {
         std::lock_guard lock(core->mutex);
-        if (core->m_sequencer.get() != sequencer) return;
+        if (core->m_sequencer != sequencer) return;
         endedSequencer.swap(core->m_sequencer);
         endedSynthesizer.swap(core->m_synthesizer);
     }
@@ -208,8 +209,8 @@ void PlayerImpl::Core::startSound(const std::shared_ptr<Core>& self) {
             throw MidiUnavailableException("no MIDI sequencer");
         }
         std::weak_ptr<Core> weak = self;
-        MidiSequencer* raw = sequencer.get();
-        sequencer->addMetaEventListener([weak, raw](int type) { meta(weak, raw, type); });
+        std::weak_ptr<MidiSequencer> mine = sequencer;
+        sequencer->addMetaEventListener([weak, mine](int type) { meta(weak, mine, type); });
         sequencer->open();
         sequencer->setLoopCount(loopCount);
         sequencer->setSequence(sequence);

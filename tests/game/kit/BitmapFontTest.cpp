@@ -131,6 +131,10 @@ TEST(BitmapFontTable, LookUps) {
     EXPECT_EQ(font.glyphIndex(u'z'), 1);
     EXPECT_EQ(font.charWidth(u'z'), -1);
 
+    // Read first, U+0000 gets a non-zero index, and its entry is found.
+    BitmapFont zeroFirst = sheetFont(0, {{0, {{4, 0, 7, 1, 1}}}, {u'a', {{1, 0, 4, 1, 1}}}});
+    EXPECT_EQ(zeroFirst.charWidth(0), 1);
+
     BitmapFont none = sheetFont(0, {});
     EXPECT_EQ(none.glyphTable.size(), 1u);
     for (char16_t c : {u' ', u'a', char16_t(0)}) EXPECT_EQ(none.glyphIndex(c), -1);
@@ -299,6 +303,8 @@ TEST(BitmapFontFallback, OutlineAndColour) {
     EXPECT_EQ(plain.stringWidth(u"Hi"), profileFont->stringWidth(u"Hi"));
     EXPECT_EQ(outlined.stringWidth(u"Hi"), profileFont->stringWidth(u"Hi") + 2);
     EXPECT_EQ(outlined.stringWidth(std::nullopt), 0);
+    BitmapFont noFont(nullptr, std::nullopt, nullptr, 0, -1);
+    EXPECT_THROW(noFont.getHeight(), lang::NullPointerException);
 
     // Drawn through g: the outline at the four neighbours of the point moved
     // one pixel inward, then the text; g's colour comes back, its font stays.

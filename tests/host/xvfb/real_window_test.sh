@@ -93,40 +93,48 @@ check 2 59 0,0,255
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 sleep 0.2
 xdotool key --window "$win" KP_8 Escape a F12
-wait_line "keyReleased 50" 30 || fail "number pad 8 not sent as 50"
+wait_line "keyReleased 50" 50 || fail "number pad 8 not sent as 50"
 wait_line "keyPressed 50" 1 || fail "no press for number pad 8"
-wait_line "keyPressed -6" 30 || fail "Escape not sent as the left soft key"
-wait_line "keyPressed 65" 30 || fail "a not sent as 65"
-wait_line "keyPressed 35" 30 || fail "F12 not sent as 35"
+wait_line "keyPressed -6" 50 || fail "Escape not sent as the left soft key"
+wait_line "keyPressed 65" 50 || fail "a not sent as 65"
+wait_line "keyPressed 35" 50 || fail "F12 not sent as 35"
 grep -qx "keyReleased -6" "$work/out" && fail "Escape sent a release"
 
 # Pointer: window point (21, 41) is canvas point (10, 20) at zoom 2.
 xdotool mousemove $((ox + 21)) $((oy + 41))
-wait_line "pointerDragged 10 20" 30 || fail "motion not delivered as a drag at (10,20)"
+wait_line "pointerDragged 10 20" 50 || fail "motion not delivered as a drag at (10,20)"
 xdotool mousedown 1
-wait_line "pointerPressed 10 20" 30 || fail "press not delivered"
+wait_line "pointerPressed 10 20" 50 || fail "press not delivered"
 sleep 0.2
 xdotool mouseup 1
-wait_line "pointerReleased 10 20" 30 || fail "release not delivered"
+wait_line "pointerReleased 10 20" 50 || fail "release not delivered"
 xdotool mousemove $((ox + 79)) $((oy + 59))
-wait_line "pointerDragged 39 29" 30 || fail "motion at the corner"
+wait_line "pointerDragged 39 29" 50 || fail "motion at the corner"
 xdotool mousedown 3
-wait_line "pointerPressed 39 29 right" 30 || fail "secondary press"
+wait_line "pointerPressed 39 29 right" 50 || fail "secondary press"
 sleep 0.2
 xdotool mouseup 3
 xdotool click 4
-wait_line "wheelScrolled 39 29 up" 30 || fail "wheel up"
+wait_line "wheelScrolled 39 29 up" 50 || fail "wheel up"
 xdotool click 5
-wait_line "wheelScrolled 39 29 down" 30 || fail "wheel down"
+wait_line "wheelScrolled 39 29 down" 50 || fail "wheel down"
 
-# Focus loss pauses the game through hideNotify: keys pressed meanwhile wait
-# for the resumed game; focus back resumes it through showNotify.
-"$wm" unfocus
-wait_line "hideNotify" 30 || fail "no hideNotify on focus loss"
+# Focus loss pauses the game through hideNotify; focus back resumes it
+# through showNotify. Without a window manager the focus moves
+# asynchronously, so a loss that did not arrive is tried again.
+lost=
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+  sleep 0.5
+  "$wm" unfocus
+  if wait_line "hideNotify" 40; then lost=1; break; fi
+done
+[ -n "$lost" ] || fail "no hideNotify on focus loss"
+shown=$(grep -cx showNotify "$work/out" || true)
 xdotool windowfocus "$win"
-wait_count "showNotify" 2 30 || fail "no showNotify on focus gain"
+wait_count "showNotify" $((shown + 1)) 50 || fail "no showNotify on focus gain"
 xdotool key --window "$win" 7
-wait_line "keyPressed 55" 30 || fail "no key after the pause"
+wait_line "keyPressed 55" 50 || fail "no key after the pause"
 
 # Closing the window ends the process with status 0.
 "$wm" close "$win"

@@ -137,7 +137,7 @@ Bytes chunk(const std::string& type, const Bytes& data, bool badCrc) {
     out.insert(out.end(), type.begin(), type.end());
     out.insert(out.end(), data.begin(), data.end());
     uLong crc = ::crc32(0, reinterpret_cast<const Bytef*>(type.data()), uInt(type.size()));
-    crc = ::crc32(crc, data.data(), uInt(data.size()));
+    if (!data.empty()) crc = ::crc32(crc, data.data(), uInt(data.size()));
     put32(out, uint32_t(crc) ^ (badCrc ? 0x5A5A5A5Au : 0u));
     return out;
 }
@@ -172,6 +172,42 @@ Bytes zlibCompress(const Bytes& raw, int level) {
 
 uint32_t be32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+std::vector<Chunk> parseChunks(const Bytes& png, bool* complete) {
+    std::vector<Chunk> out;
+    size_t at = 8;
+    while (at + 12 <= png.size()) {
+        const size_t n = be32(&png[at]);
+        if (at + 12 + n > png.size()) break;
+        Chunk c{std::string(png.begin() + long(at) + 4, png.begin() + long(at) + 8),
+                Bytes(png.begin() + long(at) + 8, png.begin() + long(at + 8 + n)), false};
+        c.crcOk = be32(&png[at + 8 + n]) == uint32_t(::crc32(0, &png[at + 4], uInt(4 + n)));
+        out.push_back(std::move(c));
+        at += 12 + n;
+    }
+    if (complete) *complete = png.size() >= 8 && at == png.size();
+    return out;
+}
+
+bool zlibInflate(const Bytes& z, Bytes& out) {
+    out.clear();
+    z_stream s{};
+    if (inflateInit(&s) != Z_OK) return false;
+    s.next_in = const_cast<Bytef*>(z.data());
+    s.avail_in = uInt(z.size());
+    int rc = Z_OK;
+    uint8_t buf[16384];
+    while (rc == Z_OK) {
+        s.next_out = buf;
+        s.avail_out = sizeof buf;
+        rc = inflate(&s, Z_NO_FLUSH);
+        out.insert(out.end(), buf, buf + (sizeof buf - s.avail_out));
+        if (rc == Z_OK && s.avail_in == 0 && s.avail_out != 0) rc = Z_BUF_ERROR;
+    }
+    const bool ok = rc == Z_STREAM_END && s.avail_in == 0;
+    inflateEnd(&s);
+    return ok;
 }
 
 int countChunks(const Bytes& png, const std::string& type) {

@@ -28,10 +28,10 @@ struct PngSpec {
 // big-endian) with libpng. Aborts the test on a libpng error.
 Bytes writePng(const PngSpec& spec, const Bytes& rows);
 
-// Packed row size in bytes of spec.
+// Packed row size in bytes.
 size_t rowBytes(const PngSpec& spec);
 
-// Deterministic pseudo-random sample bytes for spec; palette indices stay
+// Deterministic pseudo-random sample bytes of that shape; palette indices stay
 // below the palette size.
 Bytes randomRows(const PngSpec& spec, uint32_t seed);
 
@@ -54,6 +54,16 @@ Bytes signature();
 Bytes concat(const std::vector<Bytes>& parts);
 Bytes ihdr(int width, int height, int bitDepth, int colorType, int interlace = 0);
 Bytes zlibCompress(const Bytes& raw, int level = 6);
+struct Chunk {
+    std::string type;
+    Bytes data;
+    bool crcOk = false;
+};
+// The chunks after the signature; `complete` tells whether they fill the
+// file exactly.
+std::vector<Chunk> parseChunks(const Bytes& png, bool* complete = nullptr);
+// Inflates one whole zlib stream (checking its Adler-32); false if it is not one.
+bool zlibInflate(const Bytes& z, Bytes& out);
 // Number of chunks of the given type in a PNG file.
 int countChunks(const Bytes& png, const std::string& type);
 uint32_t be32(const uint8_t* p);

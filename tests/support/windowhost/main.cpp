@@ -4,6 +4,7 @@
 //   pattern         - nothing (a real-window test drives it from outside)
 //   close-paused    - after a few frames the window loses focus, then closes
 //   close-midframe  - the window closes while a paint is under way
+//   quit            - reports the window's form after the first frame and ends
 // In the close modes destroyApp raises a failure after waiting for the game
 // thread, as a game's shutdown may.
 #include <SDL.h>
@@ -100,6 +101,11 @@ private:
             canvas_->repaint();
             ++frames;
             if (frames == 1) say("ready " + std::to_string(host::Emulator::canvasZoom.load()));
+            if (frames == 1 && mode() == "quit") {
+                say(host::Emulator::getFullScreen() ? "full screen" : "window");
+                notifyDestroyed();
+                return;
+            }
             if (frames == 5 && mode() == "close-paused") {
                 pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
                 lang::startThread([] {

@@ -1,0 +1,125 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "host/Emulator.h"
+#include "profile/rms/RecordStore.h"
+
+using host::Emulator;
+using testsupport::readFile;
+using testsupport::ScopedChdir;
+using testsupport::TempDir;
+using testsupport::writeFile;
+
+namespace {
+
+const char* kFile = "emu_settings.rms";
+
+// A store file of one slot holding one byte.
+std::string oneByteStore(char value) { return std::string("\0\0\0\1\0\0\0\1", 8) + value; }
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Emulator::resetForTests();
+        rms::RecordStore::resetForTests();
+        emu = std::make_unique<Emulator>();
+    }
+    void TearDown() override {
+        if (emu->zoomTexture) SDL_DestroyTexture(emu->zoomTexture);
+        if (emu->renderer) SDL_DestroyRenderer(emu->renderer);
+        if (emu->frame) SDL_DestroyWindow(emu->frame);
+        rms::RecordStore::resetForTests();
+        Emulator::resetForTests();
+    }
+    std::string loadQuietly(bool atStart) {
+        testing::internal::CaptureStdout();
+        Emulator::loadSettings(atStart);
+        return testing::internal::GetCapturedStdout();
+    }
+    TempDir dir;
+    ScopedChdir cd{dir.path()};
+    std::unique_ptr<Emulator> emu;
+};
+
+}  // namespace
+
+TEST_F(Settings, FreshFolderStartsFullScreenAndLeavesAnEmptyStore) {
+    EXPECT_EQ(loadQuietly(true), "");
+    EXPECT_TRUE(Emulator::emuFullScreenEnabled.load());
+    ASSERT_TRUE(std::filesystem::exists(kFile));
+    EXPECT_EQ(std::filesystem::file_size(kFile), 0u);
+}
+
+TEST_F(Settings, StoredChoiceIsReadAtStartAndRequestedLater) {
+    struct Case {
+        char stored;
+        bool fullScreen;
+    };
+    for (Case c : {Case{0, false}, Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(int(c.stored));
+        writeFile(kFile, oneByteStore(c.stored));
+        Emulator::emuFullScreenEnabled = !c.fullScreen;
+        EXPECT_EQ(loadQuietly(true), "");
+        EXPECT_EQ(Emulator::emuFullScreenEnabled.load(), c.fullScreen);
+
+        Emulator::emuToggleScreen = false;
+        Emulator::emuFullScreenEnabled = !c.fullScreen;
+        loadQuietly(false);  // after start-up the choice goes through setFullScreen
+        EXPECT_TRUE(Emulator::emuToggleScreen.load());
+        EXPECT_EQ(Emulator::emuFullScreenEnabled.load(), !c.fullScreen);
+    }
+}
+
+TEST_F(Settings, DamagedStoreSaysSoAndKeepsFullScreen) {
+    writeFile(kFile, std::string("\0\0\0\0", 4));  // declares no slots
+    EXPECT_EQ(loadQuietly(true), "Record does not exist!\n");
+    EXPECT_TRUE(Emulator::emuFullScreenEnabled.load());
+}
+
+TEST_F(Settings, SaveWritesRecordOneAndReplacesIt) {
+    Emulator::emuFullScreenEnabled = false;
+    testing::internal::CaptureStdout();
+    Emulator::saveSettings();
+    std::string data = readFile(kFile);
+    ASSERT_EQ(data.size(), 405u);  // 100 slots, one record of one byte
+    EXPECT_EQ(data.substr(4, 5), std::string("\0\0\0\1\0", 5));
+    Emulator::emuFullScreenEnabled = true;
+    Emulator::saveSettings();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    data = readFile(kFile);
+    ASSERT_EQ(data.size(), 405u);
+    EXPECT_EQ(data[8], 1);
+}
+
+TEST_F(Settings, UnwritableStoreSaysSavingFailed) {
+    std::filesystem::create_directory(kFile);
+    testing::internal::CaptureStdout();
+    Emulator::saveSettings();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Saving failed!\n");
+}
+
+TEST_F(Settings, StoredWindowStartsWindowedAtCanvasTimesZoomAndTheSwitchIsStored) {
+    writeFile(kFile, oneByteStore(0));
+    Emulator::canvasWidth = 120;
+    Emulator::canvasHeight = 90;
+    Emulator::canvasZoom = 2;
+    emu->emuInit();
+    emu->setupWindow(false);
+    ASSERT_NE(emu->frame, nullptr);
+    EXPECT_FALSE(Emulator::emuFullScreenEnabled.load());
+    EXPECT_FALSE(Emulator::initialStartup.load());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(emu->frame, &w, &h);
+    EXPECT_EQ(w, 240);
+    EXPECT_EQ(h, 180);
+    EXPECT_EQ(SDL_GetWindowFlags(emu->frame) & SDL_WINDOW_FULLSCREEN, 0u);
+
+    emu->toggleScreen();
+    EXPECT_TRUE(Emulator::emuFullScreenEnabled.load());
+    std::string data = readFile(kFile);
+    ASSERT_GE(data.size(), 9u);
+    EXPECT_EQ(data[8], 1);
+}
