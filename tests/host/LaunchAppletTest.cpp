@@ -1,5 +1,7 @@
 #include "host/LaunchApplet.h"
 
+#include "ReportingCanvas.h"
+
 #include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -36,31 +38,13 @@ constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu
 constexpr uint32_t kErased = 0xFF000000u | LaunchApplet::ERASE_COLOUR;
 
 // Quadrants red, green, blue and black over the canvas; logs what reaches it.
-class PatternCanvas : public lcdui::Canvas {
+class PatternCanvas : public testsupport::ReportingCanvas<lcdui::Canvas> {
 public:
     void paint(lcdui::Graphics& g) override {
         ++paints;
         if (!drawing.load()) return;
         const int w = Emulator::canvasWidth, h = Emulator::canvasHeight;
-        g.setColor(0xFF0000);
-        g.fillRect(0, 0, w / 2, h / 2);
-        g.setColor(0x00FF00);
-        g.fillRect(w / 2, 0, w - w / 2, h / 2);
-        g.setColor(0x0000FF);
-        g.fillRect(0, h / 2, w / 2, h - h / 2);
-        g.setColor(0x000000);
-        g.fillRect(w / 2, h / 2, w - w / 2, h - h / 2);
-    }
-    void keyPressed(int k) override { add("keyPressed " + std::to_string(k)); }
-    void keyReleased(int k) override { add("keyReleased " + std::to_string(k)); }
-    void pointerPressed(int x, int y, bool right) override {
-        add("pointerPressed " + std::to_string(x) + " " + std::to_string(y) + (right ? " right" : ""));
-    }
-    void pointerReleased(int x, int y) override {
-        add("pointerReleased " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void pointerDragged(int x, int y) override {
-        add("pointerDragged " + std::to_string(x) + " " + std::to_string(y));
+        testsupport::paintQuadrants(g, w, h);
     }
     void wheelScrolled(int, int, bool) override { add("wheelScrolled"); }
 
@@ -68,6 +52,7 @@ public:
         std::lock_guard lock(mutex);
         log.push_back(s);
     }
+    void report(const std::string& line) override { add(line); }
     std::vector<std::string> take() {
         std::lock_guard lock(mutex);
         return std::exchange(log, {});

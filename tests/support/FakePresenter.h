@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/Emulator.h"
+#include "ReportingCanvas.h"
 #include "profile/lcdui/Canvas.h"
 #include "profile/lcdui/Image.h"
 
@@ -57,7 +58,7 @@ public:
 };
 
 // A canvas that writes every callback it gets into a log.
-class RecordingCanvas : public lcdui::Canvas {
+class RecordingCanvas : public ReportingCanvas<lcdui::Canvas> {
 public:
     void paint(lcdui::Graphics&) override {
         add("paint");
@@ -65,17 +66,6 @@ public:
             throwInPaint = false;
             throw lang::RuntimeException("paint fails");
         }
-    }
-    void keyPressed(int k) override { add("keyPressed " + std::to_string(k)); }
-    void keyReleased(int k) override { add("keyReleased " + std::to_string(k)); }
-    void pointerPressed(int x, int y, bool right) override {
-        add("pointerPressed " + std::to_string(x) + " " + std::to_string(y) + (right ? " right" : ""));
-    }
-    void pointerReleased(int x, int y) override {
-        add("pointerReleased " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void pointerDragged(int x, int y) override {
-        add("pointerDragged " + std::to_string(x) + " " + std::to_string(y));
     }
     void wheelScrolled(int x, int y, bool up) override {
         add("wheelScrolled " + std::to_string(x) + " " + std::to_string(y) + (up ? " up" : " down"));
@@ -93,6 +83,7 @@ public:
         std::lock_guard lock(mutex);
         log.push_back(s);
     }
+    void report(const std::string& line) override { add(line); }
 
     std::mutex mutex;
     std::vector<std::string> log;

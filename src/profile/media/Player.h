@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "profile/media/Control.h"
 #include "profile/media/PlayerListener.h"
@@ -32,6 +34,19 @@ public:
     virtual int64_t setMediaTime(int64_t time) = 0;
     virtual void start() = 0;
     virtual void stop() = 0;
+};
+
+// The part of a player that both of this host's players leave out: no
+// control list, no listeners, no content type, no duration or media time.
+class PlayerWithoutMediaTime : public Player {
+public:
+    std::optional<std::vector<std::shared_ptr<Control>>> getControls() override { return std::nullopt; }
+    void addPlayerListener(std::shared_ptr<PlayerListener>) override {}
+    void removePlayerListener(std::shared_ptr<PlayerListener>) override {}
+    std::string getContentType() override { return ""; }
+    int64_t getDuration() override { return 0; }
+    int64_t getMediaTime() override { return 0; }
+    int64_t setMediaTime(int64_t) override { return 0; }
 };
 
 }  // namespace media

@@ -12,7 +12,7 @@ namespace media {
 // Plays a standard MIDI file on the platform's sequencer and synthesizer.
 // The volume control is kept but never applied. Any thread may call any
 // operation.
-class PlayerImpl : public Player {
+class PlayerImpl : public PlayerWithoutMediaTime {
 public:
     // Reads what the stream reports available, in one read; `type` is not used.
     PlayerImpl(std::shared_ptr<InputStream> stream, const std::string& type);
@@ -20,15 +20,8 @@ public:
     ~PlayerImpl() override;
 
     std::shared_ptr<Control> getControl(const std::string& name) override;
-    std::optional<std::vector<std::shared_ptr<Control>>> getControls() override { return std::nullopt; }
-    void addPlayerListener(std::shared_ptr<PlayerListener>) override {}
-    void removePlayerListener(std::shared_ptr<PlayerListener>) override {}
     void close() override;
     void deallocate() override;
-    std::string getContentType() override { return ""; }
-    int64_t getDuration() override { return 0; }
-    int64_t getMediaTime() override { return 0; }
-    int64_t setMediaTime(int64_t) override { return 0; }
     int getState() override;
     void prefetch() override;
     void realize() override;

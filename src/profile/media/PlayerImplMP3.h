@@ -11,7 +11,7 @@ namespace media {
 
 // Plays MPEG audio: decoded to PCM and written to an output line by a
 // playback thread per start. Any thread may call any operation.
-class PlayerImplMP3 : public Player {
+class PlayerImplMP3 : public PlayerWithoutMediaTime {
 public:
     // The copy block of the playback thread, in bytes.
     static constexpr int BLOCK_SIZE = 4096;
@@ -24,15 +24,8 @@ public:
     ~PlayerImplMP3() override;
 
     std::shared_ptr<Control> getControl(const std::string& name) override;
-    std::optional<std::vector<std::shared_ptr<Control>>> getControls() override { return std::nullopt; }
-    void addPlayerListener(std::shared_ptr<PlayerListener>) override {}
-    void removePlayerListener(std::shared_ptr<PlayerListener>) override {}
     void close() override;
     void deallocate() override;
-    std::string getContentType() override { return ""; }
-    int64_t getDuration() override { return 0; }
-    int64_t getMediaTime() override { return 0; }
-    int64_t setMediaTime(int64_t) override { return 0; }
     int getState() override;
     void prefetch() override;
     void realize() override;

@@ -12,16 +12,6 @@ wm=$2
 xvfb_start "$0" "$@"
 
 unset SDL_AUDIODRIVER
-# Pixel (x, y) of the last screenshot as "r,g,b".
-pixel() {
-  convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 |
-    sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
-}
-check() {  # window-relative x, y, expected "r,g,b"
-  local got
-  got=$(pixel $((ox + $1)) $((oy + $2)))
-  [ "$got" = "$3" ] || fail "pixel ($1,$2) is $got, expected $3"
-}
 
 (cd "$work" && exec "$viewer" >"$work/out" 2>"$work/err") &
 pid=$!

@@ -12,11 +12,6 @@ wm=$2
 xvfb_start "$0" "$@"
 
 unset SDL_AUDIODRIVER
-# Pixel (x, y) of the last screenshot as "r,g,b".
-pixel() {
-  convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 |
-    sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
-}
 
 # Stored setting: a window (record 1 holds the byte 0).
 printf '\0\0\0\1\0\0\0\1\0' >"$work/emu_settings.rms"
@@ -34,11 +29,6 @@ for _ in $(seq 50); do
   [ "$(pixel "$ox" "$oy")" = 255,0,0 ] && [ "$(pixel $((ox + 79)) $((oy + 59)))" = 255,255,0 ] && break
   sleep 0.1
 done
-check() {  # window-relative x, y, expected "r,g,b"
-  local got
-  got=$(pixel $((ox + $1)) $((oy + $2)))
-  [ "$got" = "$3" ] || fail "pixel ($1,$2) is $got, expected $3"
-}
 check 0 0 255,0,0
 check 39 29 255,0,0
 check 40 0 0,255,0

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 
+#include "ReportingCanvas.h"
 #include "host/AppletViewer.h"
 #include "host/Emulator.h"
 #include "host/Launch.h"
@@ -19,34 +20,18 @@ namespace {
 
 void say(const std::string& line) { host::writeStdoutLine(line); }
 
-class QuadrantCanvas : public lcdui::Canvas {
+class QuadrantCanvas : public testsupport::ReportingCanvas<lcdui::Canvas> {
 public:
     void paint(lcdui::Graphics& g) override {
         if (!drawing.load()) return;
         const int w = host::Emulator::canvasWidth, h = host::Emulator::canvasHeight;
-        g.setColor(0xFF0000);
-        g.fillRect(0, 0, w / 2, h / 2);
-        g.setColor(0x00FF00);
-        g.fillRect(w / 2, 0, w - w / 2, h / 2);
-        g.setColor(0x0000FF);
-        g.fillRect(0, h / 2, w / 2, h - h / 2);
-        g.setColor(0x000000);
-        g.fillRect(w / 2, h / 2, w - w / 2, h - h / 2);
+        testsupport::paintQuadrants(g, w, h);
     }
     void keyPressed(int k) override {
-        say("keyPressed " + std::to_string(k));
+        ReportingCanvas::keyPressed(k);
         if (k == 35) drawing = false;  // '#' stops drawing, so that an erase stays on screen
     }
-    void keyReleased(int k) override { say("keyReleased " + std::to_string(k)); }
-    void pointerPressed(int x, int y, bool right) override {
-        say("pointerPressed " + std::to_string(x) + " " + std::to_string(y) + (right ? " right" : ""));
-    }
-    void pointerReleased(int x, int y) override {
-        say("pointerReleased " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void pointerDragged(int x, int y) override {
-        say("pointerDragged " + std::to_string(x) + " " + std::to_string(y));
-    }
+    void report(const std::string& line) override { say(line); }
     void wheelScrolled(int, int, bool) override { say("wheelScrolled"); }
 
     std::atomic<bool> drawing{true};

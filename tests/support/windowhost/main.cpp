@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ReportingCanvas.h"
 #include "host/Emulator.h"
 #include "host/Launch.h"
 #include "host/Process.h"
@@ -41,19 +42,12 @@ void pushWindowEvent(Uint8 event) {
 
 // Quadrants red, green, blue and black, with single-pixel corner marks:
 // yellow at the bottom right, magenta at the bottom left.
-class PatternCanvas : public lcdui::GameCanvas {
+class PatternCanvas : public testsupport::ReportingCanvas<lcdui::GameCanvas> {
 public:
-    PatternCanvas() : lcdui::GameCanvas(false) {}
+    PatternCanvas() : ReportingCanvas(false) {}
     void paint(lcdui::Graphics& g) override {
         const int w = getWidth(), h = getHeight();
-        g.setColor(0xFF0000);
-        g.fillRect(0, 0, w / 2, h / 2);
-        g.setColor(0x00FF00);
-        g.fillRect(w / 2, 0, w - w / 2, h / 2);
-        g.setColor(0x0000FF);
-        g.fillRect(0, h / 2, w / 2, h - h / 2);
-        g.setColor(0x000000);
-        g.fillRect(w / 2, h / 2, w - w / 2, h - h / 2);
+        testsupport::paintQuadrants(g, w, h);
         g.setColor(0xFFFF00);
         g.fillRect(w - 1, h - 1, 1, 1);
         g.setColor(0xFF00FF);
@@ -65,17 +59,7 @@ public:
             lang::sleepMillis(400);
         }
     }
-    void keyPressed(int k) override { say("keyPressed " + std::to_string(k)); }
-    void keyReleased(int k) override { say("keyReleased " + std::to_string(k)); }
-    void pointerPressed(int x, int y, bool right) override {
-        say("pointerPressed " + std::to_string(x) + " " + std::to_string(y) + (right ? " right" : ""));
-    }
-    void pointerReleased(int x, int y) override {
-        say("pointerReleased " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void pointerDragged(int x, int y) override {
-        say("pointerDragged " + std::to_string(x) + " " + std::to_string(y));
-    }
+    void report(const std::string& line) override { say(line); }
     void wheelScrolled(int x, int y, bool up) override {
         say("wheelScrolled " + std::to_string(x) + " " + std::to_string(y) + (up ? " up" : " down"));
     }

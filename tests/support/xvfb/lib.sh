@@ -61,3 +61,17 @@ find_window() {
   oy=$Y
   [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] || fail "window is ${WIDTH}x${HEIGHT}, expected $1x$2"
 }
+
+# Pixel (x, y) of the screenshot $work/shot.png as "r,g,b" (a script may
+# define its own pixel after sourcing this).
+pixel() {
+  convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 |
+    sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+
+# Fails unless the window-relative pixel ($1, $2) of the screenshot is $3.
+check() {
+  local got
+  got=$(pixel $((ox + $1)) $((oy + $2)))
+  [ "$got" = "$3" ] || fail "pixel ($1,$2) is $got, expected $3"
+}
