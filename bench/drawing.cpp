@@ -16,7 +16,7 @@
 #include <pixman.h>
 #include <png.h>
 
-#include "host/HostImage.h"
+#include "host/codec/HostImage.h"
 #include "profile/lcdui/OutlineFont.h"
 #include "profile/lcdui/Raster.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/kit/ImageFactory.h"
-#include "host/PNGReader.h"
+#include "host/codec/PNGReader.h"
 
 namespace {
 

@@ -1,6 +1,16 @@
-# ff_library(name dir): a static library of every .cpp under dir.
-function(ff_library name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+# ff_library(name DIRS dir... [EXCLUDE dir...]): a static library of every
+# .cpp under the folders, less those under an excluded folder (a component
+# that is a library of its own).
+function(ff_library name)
+  cmake_parse_arguments(arg "" "" "DIRS;EXCLUDE" ${ARGN})
+  set(sources)
+  foreach(dir ${arg_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(dir ${arg_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${dir}/")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
   else()

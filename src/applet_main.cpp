@@ -1,6 +1,6 @@
-#include "host/AppletViewer.h"
-#include "host/LaunchApplet.h"
 #include "host/Process.h"
+#include "host/applet/AppletViewer.h"
+#include "host/applet/LaunchApplet.h"
 
 int main(int argc, char** argv) {
     host::LaunchApplet applet;

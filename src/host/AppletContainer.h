@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "host/HostImage.h"
+#include "host/codec/HostImage.h"
 
 namespace lcdui {
 class Raster;

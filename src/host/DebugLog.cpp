@@ -1,11 +1,12 @@
 #include "host/Emulator.h"
 #include "host/Process.h"
+#include "lang/Console.h"
 
 namespace host {
 
 void Emulator::println(const std::string& text) {
     if (emuMIDletStarted.load() && emuShowDebugInfo.load()) {
-        writeStdoutLine("[EMU " + text + "]");
+        lang::writeStdoutLine("[EMU " + text + "]");
     }
 }
 

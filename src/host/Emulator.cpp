@@ -1,6 +1,7 @@
 #include "host/Emulator.h"
 
 #include "host/Process.h"
+#include "lang/Console.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/lcdui/Image.h"
 #include "profile/midlet/MIDlet.h"
@@ -176,15 +177,15 @@ void Emulator::run() {
         midletInstance->startApp();
     } catch (const lang::ClassNotFoundException&) {
         println("Class not found: " + name);
-        writeStderrLine("lang.ClassNotFoundException: " + name);
+        lang::writeStderrLine("lang.ClassNotFoundException: " + name);
         exitProcess(EXIT_CLASS_NOT_FOUND);
     } catch (const std::exception& e) {
         println("Error opening Class: " + name);
-        writeStderrLine(std::string("Error opening class ") + name + ": " + e.what());
+        lang::writeStderrLine(std::string("Error opening class ") + name + ": " + e.what());
         exitProcess(EXIT_CLASS_ERROR);
     } catch (...) {
         println("Error opening Class: " + name);
-        writeStderrLine("Error opening class " + name);
+        lang::writeStderrLine("Error opening class " + name);
         exitProcess(EXIT_CLASS_ERROR);
     }
 

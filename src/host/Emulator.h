@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/HostImage.h"
-#include "host/HostQueues.h"
 #include "host/HostMenu.h"
-#include "host/Lang.h"
+#include "host/HostQueues.h"
+#include "host/codec/HostImage.h"
+#include "lang/Lang.h"
 
 namespace lcdui {
 class Canvas;

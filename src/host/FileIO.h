@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace host {
 

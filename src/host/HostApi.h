@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "host/HostImage.h"
-#include "host/Lang.h"
+#include "host/codec/HostImage.h"
+#include "lang/Lang.h"
 
 namespace lcdui {
 class Graphics;

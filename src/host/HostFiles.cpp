@@ -12,7 +12,8 @@
 #include "host/Emulator.h"
 #include "host/FileIO.h"
 #include "host/Process.h"
-#include "host/Zlib.h"
+#include "host/codec/Zlib.h"
+#include "lang/Console.h"
 
 namespace host {
 namespace {
@@ -21,7 +22,7 @@ using lang::Bytes;
 
 void writeTrace(const std::exception& e) {
     const char* what = e.what();
-    writeStderrLine(std::string("Exception: ") + (*what ? what : "failure"));
+    lang::writeStderrLine(std::string("Exception: ") + (*what ? what : "failure"));
 }
 
 uint32_t readInt(const Bytes& b, size_t pos) { return lang::readU32BE(b.data() + pos); }
@@ -61,7 +62,7 @@ std::optional<Bytes> Emulator::loadFile(const std::filesystem::path& file) {
     try {
         return readFile(file.string());
     } catch (const lang::IOException&) {
-        writeStdoutLine("Error leyendo: " + file.string());
+        lang::writeStdoutLine("Error leyendo: " + file.string());
         return std::nullopt;
     }
 }
@@ -96,7 +97,7 @@ std::optional<Bytes> Emulator::loadResource(const std::string& name) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             writeTrace(lang::IOException(path + ": " + std::error_code(errno, std::generic_category()).message()));
-            writeStderrLine("Error getting resource " + name + " from jar.");
+            lang::writeStderrLine("Error getting resource " + name + " from jar.");
             break;  // the bytes read before the error
         }
         if (n == 0) break;
@@ -116,7 +117,7 @@ std::shared_ptr<HostImage> Emulator::loadImage(const std::string& name, const Co
         return decodeRecoloured(*bytes, from, to);
     } catch (const std::exception& e) {
         writeTrace(e);
-        writeStdoutLine("Error leyendo Imagen: " + name);
+        lang::writeStdoutLine("Error leyendo Imagen: " + name);
         return nullptr;
     }
 }
@@ -127,7 +128,7 @@ std::shared_ptr<HostImage> Emulator::loadImage(const Bytes& bytes, const Colours
         return decodeRecoloured(copy, from, to);
     } catch (const std::exception& e) {
         writeTrace(e);
-        writeStdoutLine("Error leyendo data Imagen");
+        lang::writeStdoutLine("Error leyendo data Imagen");
         return nullptr;
     }
 }
@@ -138,13 +139,13 @@ void Emulator::saveFile(const std::string& name, const Bytes& bytes) {
 
 void Emulator::saveFile(const std::string& name, const Bytes& bytes, int offset, int length) {
     if (offset < 0 || length < 0 || int64_t(offset) + length > int64_t(bytes.size())) {
-        writeStdoutLine("Error Grabando: " + name);
+        lang::writeStdoutLine("Error Grabando: " + name);
         return;
     }
     try {
         replaceFile(name, std::span(bytes).subspan(size_t(offset), size_t(length)));
     } catch (const lang::IOException&) {
-        writeStdoutLine("Error Grabando: " + name);
+        lang::writeStdoutLine("Error Grabando: " + name);
     }
 }
 

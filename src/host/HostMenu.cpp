@@ -7,6 +7,7 @@
 
 #include "host/Emulator.h"
 #include "host/Process.h"
+#include "lang/Console.h"
 
 namespace host {
 namespace {
@@ -252,7 +253,7 @@ void Emulator::menuCommand(const std::string& id) {
     // waits for it, since it may itself be waiting for this thread.
     const bool hold = bool(MIDletThread.get());
     if (hold) {
-        writeStdoutLine("suspend - yield");
+        lang::writeStdoutLine("suspend - yield");
         emuMenuHold = true;
         std::this_thread::yield();
     }
@@ -297,7 +298,7 @@ void Emulator::menuCommand(const std::string& id) {
     // ids change nothing.
 
     if (hold) {
-        writeStdoutLine("resume");
+        lang::writeStdoutLine("resume");
         emuMenuHold = false;
     }
     if (resized) {

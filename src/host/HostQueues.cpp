@@ -4,8 +4,9 @@
 #include <exception>
 
 #include "host/Emulator.h"
-#include "host/Lang.h"
 #include "host/Process.h"
+#include "lang/Console.h"
+#include "lang/Lang.h"
 #include "profile/lcdui/Canvas.h"
 
 namespace host {
@@ -82,7 +83,7 @@ void CanvasCallQueue::drain() {
             e.call(*e.target);
         } catch (const std::exception& ex) {
             Emulator::println(std::string("Event exception: ") + ex.what());
-            writeStderrLine(std::string("Event exception: ") + ex.what());
+            lang::writeStderrLine(std::string("Event exception: ") + ex.what());
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -19,19 +18,6 @@ std::vector<std::function<void()>>& hooks() {
     return *h;
 }
 
-void writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-}
 
 }  // namespace
 
@@ -60,8 +46,5 @@ void exitProcess(int status) {
     std::fflush(stderr);
     ::_exit(status & 0xFF);  // -2 reaches the shell as 254, -3 as 253
 }
-
-void writeStdoutLine(const std::string& line) { writeAll(STDOUT_FILENO, line + "\n"); }
-void writeStderrLine(const std::string& line) { writeAll(STDERR_FILENO, line + "\n"); }
 
 }  // namespace host

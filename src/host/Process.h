@@ -14,9 +14,4 @@ namespace host {
 // Called once, in registration order, by exitProcess before the process ends.
 void addExitHook(std::function<void()> hook);
 
-// One whole line, written with a single write so that lines of different
-// threads never mix. The line end is added here.
-void writeStdoutLine(const std::string& line);
-void writeStderrLine(const std::string& line);
-
 }  // namespace host

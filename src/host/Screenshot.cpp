@@ -6,8 +6,10 @@
 #include <string>
 
 #include "host/Emulator.h"
-#include "host/PngEncoder.h"
 #include "host/Process.h"
+#include "host/codec/PngEncoder.h"
+#include "lang/Console.h"
+#include "profile/lcdui/Image.h"
 
 namespace host {
 namespace {
@@ -21,6 +23,18 @@ bool writeAllBytes(int fd, const lang::Bytes& bytes) {
         done += size_t(n);
     }
     return true;
+}
+
+// The ARGB raster of a profile image, read in place.
+std::shared_ptr<RasterImage> rasterOf(const std::shared_ptr<lcdui::Image>& image) {
+    auto r = std::make_shared<RasterImage>();
+    r->width = image->getWidth();
+    r->height = image->getHeight();
+    r->transferType = RasterImage::TYPE_INT;
+    r->numDataElements = 1;
+    r->ints = std::span<const uint32_t>(image->pixels(), size_t(r->width) * size_t(r->height));
+    r->owner = image;
+    return r;
 }
 
 }  // namespace
@@ -45,13 +59,13 @@ void Emulator::saveScreenShot(const std::shared_ptr<lcdui::Image>& image) {
 
     bool ok = false;
     if (fd >= 0) {
-        PngEncoderB encoder(image ? RasterImage::fromImage(image) : nullptr, false, PngEncoder::FILTER_NONE, 9);
+        PngEncoderB encoder(image ? rasterOf(image) : nullptr, false, PngEncoder::FILTER_NONE, 9);
         const std::optional<lang::Bytes> png = encoder.pngEncode(false);
         ok = png && writeAllBytes(fd, *png);
         if (::close(fd) != 0) ok = false;
         if (!ok) ::unlink(name.c_str());
     }
-    if (!ok) writeStdoutLine("Error Grabando: " + name);
+    if (!ok) lang::writeStdoutLine("Error Grabando: " + name);
 }
 
 }  // namespace host

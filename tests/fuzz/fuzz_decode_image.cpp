@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/HostImage.h"
+#include "host/codec/HostImage.h"
 #include "profile/lcdui/Raster.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

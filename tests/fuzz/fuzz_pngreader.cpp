@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/PNGReader.h"
+#include "host/codec/PNGReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host::ByteArray in(lang::Bytes(data, data + size));

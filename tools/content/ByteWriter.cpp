@@ -1,6 +1,6 @@
 #include "content/ByteWriter.h"
 
-#include "host/ByteArray.h"
+#include "host/codec/ByteArray.h"
 
 namespace content {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace content {
 

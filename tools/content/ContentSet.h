@@ -7,7 +7,7 @@
 #include <string>
 
 #include "content/Pack.h"
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace content {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace content {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace content {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/kit/DataInput.h"
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace content {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/lcdui/Image.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/kit/KitErrors.h"
-#include "host/Lang.h"
+#include "lang/Lang.h"
 #include "profile/lcdui/Font.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/lcdui/Image.h"

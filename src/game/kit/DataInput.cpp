@@ -1,6 +1,6 @@
 #include "game/kit/DataInput.h"
 
-#include "host/ByteArray.h"
+#include "host/codec/ByteArray.h"
 
 namespace kit {
 

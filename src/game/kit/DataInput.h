@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace kit {
 

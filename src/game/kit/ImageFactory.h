@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace lcdui {
 class Graphics;

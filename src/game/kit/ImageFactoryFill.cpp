@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/kit/ImageFactory.h"
-#include "host/Lang.h"
+#include "lang/Lang.h"
 #include "profile/lcdui/Graphics.h"
 
 namespace kit {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/kit/ImageFactory.h"
-#include "host/Zlib.h"
+#include "host/codec/Zlib.h"
 
 namespace kit {
 namespace {

@@ -1,7 +1,7 @@
 // Error kinds of the game runtime kit.
 #pragma once
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace kit {
 

@@ -8,6 +8,7 @@
 
 #include "game/kit/ToolkitCanvas.h"
 #include "host/Process.h"
+#include "lang/Console.h"
 
 namespace kit {
 
@@ -74,7 +75,7 @@ void LoopingMidlet::reportFailedPass(const std::string& what) {
     failing_ = true;
     lastFailure_ = what;
     Emulator::println("Game loop exception: " + what);
-    host::writeStderrLine("Game loop exception: " + what);
+    lang::writeStderrLine("Game loop exception: " + what);
 }
 
 void LoopingMidlet::run() {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/Emulator.h"
-#include "host/Lang.h"
+#include "lang/Lang.h"
 #include "profile/midlet/MIDlet.h"
 
 namespace lcdui {

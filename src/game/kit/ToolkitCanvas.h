@@ -16,7 +16,7 @@
 
 #include "game/kit/DataInput.h"
 #include "game/kit/SyncHashMap.h"
-#include "host/Lang.h"
+#include "lang/Lang.h"
 #include "profile/lcdui/GameCanvas.h"
 #include "profile/media/PlayerListener.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace media {
 class InputStream;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace lcdui {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string_view>
 
-#include "host/HostImage.h"
-#include "host/Lang.h"
+#include "host/codec/HostImage.h"
+#include "lang/Lang.h"
 
 namespace lcdui {
 

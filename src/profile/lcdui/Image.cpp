@@ -4,10 +4,10 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "host/ByteArray.h"
 #include "host/ClassOpen.h"
 #include "host/Emulator.h"
-#include "host/PNGReader.h"
+#include "host/codec/ByteArray.h"
+#include "host/codec/PNGReader.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/lcdui/Raster.h"
 

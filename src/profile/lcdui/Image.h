@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/HostImage.h"
-#include "host/Lang.h"
+#include "host/codec/HostImage.h"
+#include "lang/Lang.h"
 
 namespace lcdui {
 

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include "host/Process.h"
+#include "lang/Console.h"
 #include "profile/lcdui/Raster.h"
 
 namespace lcdui {
@@ -47,7 +48,7 @@ const OutlineFont* OutlineFont::shared() {
     static const std::unique_ptr<OutlineFont> font = [] {
         std::string why;
         auto f = load(defaultFiles(), why);
-        if (!f) host::writeStderrLine("No outline font for \"" + std::string(FAMILY) + "\": " + why +
+        if (!f) lang::writeStderrLine("No outline font for \"" + std::string(FAMILY) + "\": " + why +
                                       "; text without a bitmap font is not drawn");
         return f;
     }();

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string_view>
 
-#include "host/HostImage.h"
+#include "host/codec/HostImage.h"
 
 namespace lcdui {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 #include "profile/lcdui/Displayable.h"
 
 namespace lcdui {

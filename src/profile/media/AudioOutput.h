@@ -14,7 +14,7 @@
 #include <mutex>
 #include <vector>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace media {
 

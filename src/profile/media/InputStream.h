@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace media {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace media {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace media {
 

@@ -2,6 +2,7 @@
 
 #include "host/Emulator.h"
 #include "host/Process.h"
+#include "lang/Console.h"
 #include "profile/media/MidiSystem.h"
 
 namespace media {
@@ -36,7 +37,7 @@ namespace {
 std::mutex currentMutex;
 std::weak_ptr<PlayerImpl::Core> currentPlayerImpl;
 
-void trace(const std::exception& e) { host::writeStderrLine(e.what()); }
+void trace(const std::exception& e) { lang::writeStderrLine(e.what()); }
 
 }  // namespace
 
@@ -204,7 +205,7 @@ void PlayerImpl::Core::startSound(const std::shared_ptr<Core>& self) {
         }
         sequencer = MidiSystem::getSequencer();
         if (!sequencer) {
-            host::writeStdoutLine("SimpleMidiPlayer.main(): can't get a Sequencer");
+            lang::writeStdoutLine("SimpleMidiPlayer.main(): can't get a Sequencer");
             throw MidiUnavailableException("no MIDI sequencer");
         }
         std::weak_ptr<Core> weak = self;
@@ -224,7 +225,7 @@ void PlayerImpl::Core::startSound(const std::shared_ptr<Core>& self) {
                 synthesizer.reset();
             }
         }
-        host::writeStdoutLine("Player::public void setLoopCount(int loops)");
+        lang::writeStdoutLine("Player::public void setLoopCount(int loops)");
         std::shared_ptr<MidiSequencer> displaced;
         std::shared_ptr<MidiSynthesizer> displacedSynthesizer;
         {

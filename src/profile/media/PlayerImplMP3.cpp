@@ -5,6 +5,7 @@
 
 #include "host/Emulator.h"
 #include "host/Process.h"
+#include "lang/Console.h"
 #include "profile/media/AudioOutput.h"
 #include "profile/media/MpegAudio.h"
 
@@ -103,7 +104,7 @@ void PlayerImplMP3::prefetch() {
 }
 
 void PlayerImplMP3::deallocate() {
-    host::writeStdoutLine("Player::deallocate()");
+    lang::writeStdoutLine("Player::deallocate()");
     Emulator::println("Player::public void deallocate()");
     std::lock_guard lock(core_->mutex);
     core_->state = REALIZED;
@@ -129,7 +130,7 @@ void PlayerImplMP3::stop() {
 }
 
 void PlayerImplMP3::close() {
-    host::writeStdoutLine("Player::close()");
+    lang::writeStdoutLine("Player::close()");
     Emulator::println("Player::close()");
     std::lock_guard lock(core_->mutex);
     core_->stopLocked();
@@ -251,7 +252,7 @@ void PlayerImplMP3::Core::play(std::shared_ptr<Core> self, std::shared_ptr<Run> 
             c.state = PREFETCHED;
         }
     } catch (const std::exception& e) {
-        host::writeStdoutLine(std::string("MP3 runtime exception: ") + e.what());
+        lang::writeStdoutLine(std::string("MP3 runtime exception: ") + e.what());
         run->line->close();
     }
 }

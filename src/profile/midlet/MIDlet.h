@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace midlet {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 #include "profile/midlet/MIDlet.h"
 
 namespace midlet {

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <mutex>
 
-#include "host/ByteArray.h"
 #include "host/ClassOpen.h"
 #include "host/Emulator.h"
 #include "host/FileIO.h"
+#include "host/codec/ByteArray.h"
 
 namespace rms {
 namespace {

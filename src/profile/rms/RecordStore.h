@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 #include "profile/rms/RecordStoreException.h"
 
 namespace rms {

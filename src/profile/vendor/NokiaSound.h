@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace vendor::nokia::sound {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 #include "profile/lcdui/Canvas.h"
 
 namespace lcdui {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace vendor::samsung::util {
 

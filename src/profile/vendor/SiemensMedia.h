@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Lang.h"
+#include "lang/Lang.h"
 
 namespace media {
 class InputStream;

@@ -4,7 +4,7 @@
 
 #include "PngTestKit.h"
 #include "game/kit/ImageFactory.h"
-#include "host/PNGReader.h"
+#include "host/codec/PNGReader.h"
 
 using kit::ImageFactory;
 using lang::Bytes;

@@ -11,7 +11,7 @@
 
 #include "TestSupport.h"
 #include "host/Emulator.h"
-#include "host/Lang.h"
+#include "lang/Lang.h"
 #include "profile/media/AudioOutput.h"
 #include "profile/media/InputStream.h"
 

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "ReportingCanvas.h"
-#include "host/AppletViewer.h"
 #include "host/Emulator.h"
 #include "host/Launch.h"
-#include "host/LaunchApplet.h"
 #include "host/Process.h"
+#include "host/applet/AppletViewer.h"
+#include "host/applet/LaunchApplet.h"
+#include "lang/Console.h"
 #include "profile/lcdui/Canvas.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/midlet/MIDlet.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-void say(const std::string& line) { host::writeStdoutLine(line); }
+void say(const std::string& line) { lang::writeStdoutLine(line); }
 
 class QuadrantCanvas : public testsupport::ReportingCanvas<lcdui::Canvas> {
 public:

@@ -19,6 +19,7 @@
 #include "host/Emulator.h"
 #include "host/Launch.h"
 #include "host/Process.h"
+#include "lang/Console.h"
 #include "profile/lcdui/GameCanvas.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/midlet/MIDlet.h"
@@ -31,7 +32,7 @@ std::string mode() {
     return m ? m : "pattern";
 }
 
-void say(const std::string& line) { host::writeStdoutLine(line); }
+void say(const std::string& line) { lang::writeStdoutLine(line); }
 
 void pushWindowEvent(Uint8 event) {
     SDL_Event e{};

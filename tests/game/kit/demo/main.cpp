@@ -15,6 +15,7 @@
 #include "host/Emulator.h"
 #include "host/Launch.h"
 #include "host/Process.h"
+#include "lang/Console.h"
 #include "profile/lcdui/Font.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/midlet/MIDletRegistry.h"
@@ -89,7 +90,7 @@ public:
         } else if (readyNext_) {
             // The first frame has been presented by now.
             readyNext_ = false;
-            host::writeStdoutLine("ready");
+            lang::writeStdoutLine("ready");
         }
     }
 

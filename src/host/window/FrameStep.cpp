@@ -1,0 +1,187 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <exception>
+#include <thread>
+
+#include "host/AppletContainer.h"
+#include "host/Emulator.h"
+#include "host/Process.h"
+#include "lang/Console.h"
+#include "profile/lcdui/Canvas.h"
+#include "profile/lcdui/Graphics.h"
+#include "profile/lcdui/Image.h"
+
+namespace host {
+
+namespace {
+
+// Sets the drawing context's clip where the context offers one.
+template <class G>
+void clipToCanvas(G& g, int width, int height) {
+    if constexpr (requires { g.setClip(0, 0, width, height); }) g.setClip(0, 0, width, height);
+}
+
+}  // namespace
+
+void Emulator::makeMIDletRepaint() {
+    while ((emuResizeHold.load() || emuMenuHold.load()) && !exitRequested()) lang::sleepMillis(2);
+
+    deliverCanvasCalls();
+    deliverPointerEvents();
+
+    MIDletThread.set(lang::currentThread());
+    if (emuCloseMIDletRequest.load()) throw lang::ThreadStop{};
+
+    emuPaintRunning = true;
+    struct PaintRunning {
+        ~PaintRunning() { emuPaintRunning = false; }
+    } paintRunning;
+    auto image = doubleBufferImg.load();
+    auto gfx = doubleBufferGfx.load();
+    lcdui::Canvas* current = canvas.load();
+    if (image && gfx && current) {
+        {
+            std::lock_guard lock(backBufferLock);
+            try {
+                clipToCanvas(*gfx, canvasWidth.load(), canvasHeight.load());
+            } catch (const std::exception&) {
+            }
+            try {
+                current->paint(*gfx);
+            } catch (const std::exception& e) {
+                println("*** Render Exception ***");
+                lang::writeStderrLine(std::string("Render exception: ") + e.what());
+            }
+        }
+        forceRender();
+    }
+    emuPaintRunning = false;
+
+    while (emuMIDletPaused.load() && !emuRunOneTick.load() && !exitRequested()) {
+        // The notifications of the deactivation (and of the activation that
+        // ends the hold) reach the canvas while it is held.
+        deliverCanvasCalls();
+        try {
+            forceRender();
+        } catch (const std::exception&) {
+        }
+        lang::sleepMillis(50);
+    }
+    // A stopped applet has nowhere to present until it is destroyed.
+    while (emuAppletStopped.load() && !exitRequested()) lang::sleepMillis(50);
+    emuRunOneTick = false;
+}
+
+void Emulator::forceRender() {
+    if (emuToggleScreen.load()) {
+        try {
+            runOnWindowThread([this] { toggleScreen(); });
+        } catch (const std::exception&) {
+        }
+    }
+    emuMakePaint = true;
+    requestPresentation();
+    while (emuMakePaint.load() && !exitRequested() && !emuAppletStopped.load()) {
+        if (emuMIDletPaused.load()) {
+            lang::sleepMillis(30);
+        } else {
+            std::this_thread::yield();
+        }
+    }
+}
+
+void Emulator::requestPresentation() {
+    if (AppletContainer* page = applet.load()) {
+        page->repaint();  // the container's update marks it done
+        return;
+    }
+    uint32_t type = wakeEventType.load();
+    if (type == 0) {
+        emuMakePaint = false;  // no window thread to present: nothing is shown
+        return;
+    }
+    presentRequested = true;
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);  // a lost wake-up is made good by the event loop's timeout
+}
+
+void Emulator::runOnWindowThread(std::function<void()> task) {
+    uint32_t type = wakeEventType.load();
+    if (type == 0) {
+        task();
+        return;
+    }
+    unsigned long ticket = windowTasks.post(std::move(task));
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+    windowTasks.waitDone(ticket, [] { return exitRequested(); });
+}
+
+void Emulator::presentFrame(bool upload) {
+    const int zoom = std::max(1, canvasZoom.load());
+    if (!renderer) {
+        if (upload) emuMakePaint = false;
+        return;
+    }
+    auto image = doubleBufferImg.load();
+    if (upload && image) {
+        const int w = image->getWidth(), h = image->getHeight();
+        if (zoomTextureStale.exchange(false) || !zoomTexture || zoomTextureWidth != w || zoomTextureHeight != h) {
+            if (zoomTexture) SDL_DestroyTexture(zoomTexture);
+            zoomTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            zoomTextureWidth = w;
+            zoomTextureHeight = h;
+            if (zoomTexture) {
+                SDL_SetTextureBlendMode(zoomTexture, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(zoomTexture, SDL_ScaleModeNearest);
+            }
+        }
+        // The game thread waits in forceRender until emuMakePaint clears, so
+        // the back buffer is whole and still while it is copied.
+        if (zoomTexture) SDL_UpdateTexture(zoomTexture, nullptr, image->pixels(), w * 4);
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (image && zoomTexture) {
+        imageZoomDraw(renderer, zoomTexture, zoomTextureWidth, zoomTextureHeight, zoom);
+    } else {
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+        SDL_Rect area{0, 0, canvasWidth.load() * zoom, canvasHeight.load() * zoom};
+        SDL_RenderFillRect(renderer, &area);
+    }
+    SDL_RenderPresent(renderer);
+    if (upload) emuMakePaint = false;
+}
+
+void Emulator::imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width, int height, int zoom) {
+    if (zoom < 1) zoom = 1;
+    SDL_SetTextureScaleMode(image, SDL_ScaleModeNearest);
+    SDL_Rect dst{0, 0, width * zoom, height * zoom};
+    SDL_RenderCopy(target, image, nullptr, &dst);
+}
+
+std::atomic<bool> Emulator::emuMIDletQuit{false};
+
+bool Emulator::exitRequested() {
+    return emuForceExit.load() || emuWindowClosing.load() || emuMIDletQuit.load();
+}
+
+void Emulator::forgetZoomImage() { zoomTextureStale = true; }
+
+int Emulator::getFps() { return getFps(lang::monotonicMillis()); }
+
+int Emulator::getFps(int64_t nowMillis) {
+    if (fpsMillis < 0) fpsMillis = nowMillis;
+    ++fpsCount;
+    if (nowMillis - fpsMillis >= 1000) {
+        lastFpsCount = fpsCount;
+        fpsCount = 0;
+        fpsMillis = nowMillis;
+    }
+    return lastFpsCount;
+}
+
+}  // namespace host

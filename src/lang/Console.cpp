@@ -1,0 +1,29 @@
+#include "lang/Console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace lang {
+namespace {
+
+void writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+}
+
+}  // namespace
+
+void writeStdoutLine(const std::string& line) { writeAll(STDOUT_FILENO, line + "\n"); }
+void writeStderrLine(const std::string& line) { writeAll(STDERR_FILENO, line + "\n"); }
+
+}  // namespace lang

@@ -1,0 +1,14 @@
+// Lines on the standard streams, as the design's System.out and System.err
+// print them.
+#pragma once
+
+#include <string>
+
+namespace lang {
+
+// One whole line, written with a single write so that lines of different
+// threads never mix. The line end is added here.
+void writeStdoutLine(const std::string& line);
+void writeStderrLine(const std::string& line);
+
+}  // namespace lang
