@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
@@ -52,6 +53,18 @@ std::string& folderOverride() {
     return *s;
 }
 
+// mkostemp fills the six X with letters and digits.
+constexpr char kTempSuffix[] = ".XXXXXX";
+
+bool isReplaceTemp(const std::string& name, const std::string& base) {
+    const size_t tail = sizeof kTempSuffix - 1;
+    if (name.size() != base.size() + tail || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.')
+        return false;
+    for (size_t i = base.size() + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
 }  // namespace
 
 lang::Bytes readFile(const std::string& path) {
@@ -78,6 +91,20 @@ lang::Bytes readFile(const std::string& path) {
     return bytes;
 }
 
+void removeStaleReplaceTemps(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::string base = target.filename().string();
+    if (base.empty()) return;
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (isReplaceTemp(name, base) && it->symlink_status(typeError).type() == std::filesystem::file_type::regular)
+            std::filesystem::remove(it->path(), typeError);
+    }
+}
+
 void replaceFile(const std::string& path, std::span<const uint8_t> bytes) {
     const ReplaceStep failAt = gFailAt.load();
     if (failAt == ReplaceStep::Create) fail(path, EACCES);
@@ -86,7 +113,7 @@ void replaceFile(const std::string& path, std::span<const uint8_t> bytes) {
     const bool exists = ::stat(path.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) fail(path, EISDIR);
 
-    std::string tmp = path + ".XXXXXX";
+    std::string tmp = path + kTempSuffix;
     Fd f;
     // Close-on-exec from the start: a browser launched meanwhile must not
     // inherit the descriptor.

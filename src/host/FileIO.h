@@ -23,6 +23,13 @@ lang::Bytes readFile(const std::string& path);
 // lang::IOException is raised. A path that names a folder fails.
 void replaceFile(const std::string& path, std::span<const uint8_t> bytes);
 
+// Removes what an interrupted replaceFile of `path` can leave behind: files
+// beside it named `path` + "." + six letters or digits, the temporary
+// names replaceFile makes. Nothing else is touched; failures are ignored.
+// Only for a file whose writers are all in this process (the single-instance
+// lock keeps other copies of the program out of the working folder).
+void removeStaleReplaceTemps(const std::string& path);
+
 // Tests only: makes every following replaceFile fail at `step`, as a disk
 // that fills up or refuses would. At Write part of the bytes reach the
 // temporary file first. None restores normal writing.

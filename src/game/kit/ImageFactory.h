@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/kit/SyncHashMap.h"
 #include "lang/Lang.h"
 
 namespace lcdui {
@@ -107,7 +108,9 @@ public:
     static std::vector<int32_t> pendingParts;
     static int32_t pendingCount;
     static int32_t pendingCursor;
-    static std::unordered_map<std::string, std::shared_ptr<lcdui::Image>> variantCache;
+    // Images of loadImageVariant by "0." + scale + "." + id; any thread may
+    // clear it (ToolkitCanvas::clearCaches) while the game thread fills it.
+    static SyncHashMap<std::string, std::shared_ptr<lcdui::Image>> variantCache;
     // {0, 0, 0, 0, 1, 7, 32767, 0, 0}: one empty frame of 32767 ms.
     static const Sprite defaultSprite;
 

@@ -15,7 +15,7 @@ std::vector<uint16_t> ImageFactory::frameKeys;
 std::vector<int32_t> ImageFactory::pendingParts;
 int32_t ImageFactory::pendingCount = 0;
 int32_t ImageFactory::pendingCursor = 0;
-std::unordered_map<std::string, std::shared_ptr<lcdui::Image>> ImageFactory::variantCache;
+SyncHashMap<std::string, std::shared_ptr<lcdui::Image>> ImageFactory::variantCache;
 const Sprite ImageFactory::defaultSprite =
     std::make_shared<const std::vector<int16_t>>(std::vector<int16_t>{0, 0, 0, 0, 1, 7, 32767, 0, 0});
 
@@ -331,7 +331,7 @@ std::shared_ptr<lcdui::Image> ImageFactory::loadImageVariant(int32_t id, int32_t
     (void)reserved;
     if (id == -1) return nullptr;
     const std::string key = "0." + std::to_string(scale) + "." + std::to_string(id);
-    if (auto it = variantCache.find(key); it != variantCache.end()) return it->second;
+    if (auto cached = variantCache.get(key)) return *cached;
     auto ref = ToolkitCanvas::getResource(id);
     FieldReader in(*ref, id);
     const int32_t b = in.u8();
@@ -340,7 +340,7 @@ std::shared_ptr<lcdui::Image> ImageFactory::loadImageVariant(int32_t id, int32_t
     const int64_t scaled = int64_t((b >> 4) + 1) * scale;
     if (scaled <= 0 || scaled > INT32_MAX) formatError(id, "scale " + std::to_string(scaled));
     auto image = buildImage(source, kind, 0, int32_t(scaled));
-    if (image) variantCache.emplace(key, image);
+    if (image) variantCache.put(key, image);
     return image;
 }
 

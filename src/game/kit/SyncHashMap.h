@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace kit {
 
@@ -32,6 +33,15 @@ public:
     void clear() {
         std::lock_guard<std::mutex> lock(mutex_);
         map_.clear();
+    }
+    // Empties the map and hands back what it held, in one step.
+    std::unordered_map<K, V> takeAll() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(map_, {});
+    }
+    bool empty() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return map_.empty();
     }
     size_t size() const {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -67,6 +67,8 @@ public:
     // lang::IOException when the bytes do not decode (the bytes stay cached);
     // lang::ClassCastException when the id is cached as bytes already read.
     static std::shared_ptr<lcdui::Image> createPackImage(int32_t id);
+    // Empties the resource and text caches and forgets the open pack
+    // (clearCaches(CACHE_RESOURCES | CACHE_TEXTS)).
     static void clearResourceCaches();
 
     // The data pack file of a resource id: "r" + pack number.
@@ -80,6 +82,18 @@ public:
     static std::optional<std::string> openPackName;
     static std::optional<lang::Bytes> packBytes;
     static SyncHashMap<int32_t, CachedResource> resourceCache;
+
+    // ---- ToolkitCanvasCaches.cpp: emptying the caches in one place -----------
+    // Bits of clearCaches' choice.
+    static constexpr uint32_t CACHE_RESOURCES = 1;       // entries and pack images, the open pack
+    static constexpr uint32_t CACHE_TEXTS = 2;           // texts of the current language
+    static constexpr uint32_t CACHE_SOUNDS = 4;          // preloaded sound players
+    static constexpr uint32_t CACHE_IMAGE_VARIANTS = 8;  // ImageFactory::variantCache
+    static constexpr uint32_t CACHE_ALL = 15;
+    // Empties the chosen caches. Cached players are closed, except the music
+    // and the effect player in use, which play on and are only forgotten by
+    // the cache. Any thread.
+    static void clearCaches(uint32_t which);
 
     // ---- ToolkitCanvasTexts.cpp: texts, languages, configuration, start-up ---
     // A text id is bank << 16 | entry.

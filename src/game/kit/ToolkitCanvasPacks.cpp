@@ -129,11 +129,6 @@ std::shared_ptr<lcdui::Image> ToolkitCanvas::createPackImage(int32_t id) {
     return image;
 }
 
-void ToolkitCanvas::clearResourceCaches() {
-    resourceCache.clear();
-    textCache.clear();
-    openPackName.reset();
-    packBytes.reset();
-}
+void ToolkitCanvas::clearResourceCaches() { clearCaches(CACHE_RESOURCES | CACHE_TEXTS); }
 
 }  // namespace kit

@@ -76,6 +76,10 @@ std::shared_ptr<RecordStore> RecordStore::openRecordStore(const std::string& nam
     if (int i = findOpenLocked(file); i >= 0) return recs[size_t(i)];
     if (numRecordStores == MAX_OPEN_STORES) throw RecordStoreException("too many open record stores");
 
+    // A write killed between its temporary file and the rename leaves that
+    // file behind; the store itself is whole, so the leftover only goes.
+    host::removeStaleReplaceTemps(file);
+
     // The file is made even without createIfNecessary: callers open a store
     // only to use it, and the first start must find an empty one.
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);

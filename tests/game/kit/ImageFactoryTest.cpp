@@ -252,7 +252,7 @@ TEST_F(ImageFactoryTest, VariantsAreCachedByIdAndScale) {
     auto half = ImageFactory::loadImageVariant(0x30001, 0, 32768);
     EXPECT_NE(half, doubled);
     EXPECT_EQ(half->getWidth(), 3);
-    EXPECT_TRUE(ImageFactory::variantCache.count("0.65536.196608"));
+    EXPECT_TRUE(ImageFactory::variantCache.contains("0.65536.196608"));
 
     // Failed variants are not cached.
     EXPECT_EQ(ImageFactory::loadImageVariant(0x30002, 0, 65536), nullptr);

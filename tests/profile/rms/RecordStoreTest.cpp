@@ -370,3 +370,23 @@ TEST(RecordStoreClass, FirstUseWritesTheClassOpenLine) {
     EXPECT_EQ(r.out, "[EMU class Opened: javax.microedition.rms.RecordStore]\n"
                      "[EMU openRecordStore(first, false)]\n");
 }
+
+TEST_F(RecordStoreTest, OpeningRemovesOnlyTheStoresOwnStaleTemporaryFiles) {
+    // What a write killed before its rename leaves, and names that only look
+    // alike: another store's temporary, a shorter or longer tail, a
+    // character mkostemp never makes, a folder of the temporary's shape.
+    writeFile("save.rms", std::string("\0\0\0\x01\0\0\0\x01\x07", 9));
+    for (const char* name : {"save.rms.a1B2c3", "save.rms.ZZZZZZ"}) writeFile(name, "half a store");
+    const std::vector<std::string> kept = {"save.rms.abc", "save.rms.abcdefg", "save.rms.ab-def", "other.rms.a1B2c3",
+                                           "xsave.rms.a1B2c3", "save.rmsXa1B2c3"};
+    for (const auto& name : kept) writeFile(name, "not ours");
+    std::filesystem::create_directory("save.rms.qwerty");
+
+    auto store = RecordStore::openRecordStore("save", false);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getRecord(1), Bytes{7});
+    EXPECT_FALSE(std::filesystem::exists("save.rms.a1B2c3"));
+    EXPECT_FALSE(std::filesystem::exists("save.rms.ZZZZZZ"));
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory("save.rms.qwerty"));
+}
