@@ -155,9 +155,9 @@ std::string pixelText(const host::HostImage& picture, int x, int y) {
     if (expected->width != actual.width || expected->height != actual.height)
         failure << "the picture is " << actual.width << "x" << actual.height << ", the golden "
                 << expected->width << "x" << expected->height << "; ";
-    failure << c.differing << (c.differing == 1 ? " pixel differs" : " pixels differ") << ", the first at (" << c.firstX << ", " << c.firstY
-            << "): expected " << pixelText(*expected, c.firstX, c.firstY) << ", actual "
-            << pixelText(actual, c.firstX, c.firstY) << "\n  actual: " << actualOut.string()
+    failure << c.differing << (c.differing == 1 ? " pixel differs" : " pixels differ") << ", the first at ("
+            << c.firstX << ", " << c.firstY << "): expected " << pixelText(*expected, c.firstX, c.firstY)
+            << ", actual " << pixelText(actual, c.firstX, c.firstY) << "\n  actual: " << actualOut.string()
             << "\n  diff:   " << diffOut.string() << "\n  " << acceptHint;
     return failure;
 }
