@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <vector>
 
 #include "TestSupport.h"
 #include "content/ContentSet.h"
@@ -119,6 +122,45 @@ TEST_F(ContentFormats, GameFontSheetAndDescription) {
         EXPECT_LE(g.x + g.width, sheet->getWidth());
         EXPECT_LE(g.y + g.height, sheet->getHeight());
     }
+}
+
+TEST_F(ContentFormats, PixelFontFromFixedRows) {
+    content::GameFont font = content::pixelFont(0x204060);
+    EXPECT_EQ(content::pixelFont(0x204060).sheetPng, font.sheetPng);
+    set.put(0x50001, font.sheetPng);
+    set.put(0x50002, font.description);
+    publish();
+    auto sheet = ToolkitCanvas::createPackImage(0x50001);
+    ASSERT_TRUE(sheet);
+    auto d = content::readFontDescription(*ToolkitCanvas::readPackChars(0x50002));
+    EXPECT_EQ(d.spacing, 1);
+    EXPECT_EQ(d.ascent, 7);
+    EXPECT_EQ(d.descent, 2);
+    ASSERT_EQ(d.glyphs.size(), 95u);
+    // One run 32..126; boxes that tile the sheet, ink only in the font's
+    // colour, every printable glyph inked and no two alike.
+    std::set<std::vector<uint32_t>> shapes;
+    const uint32_t* px = sheet->pixels();
+    for (size_t i = 0; i < d.glyphs.size(); ++i) {
+        const auto& g = d.glyphs[i];
+        SCOPED_TRACE(int(g.character));
+        EXPECT_EQ(g.character, char16_t(32 + i));
+        EXPECT_EQ(g.width, 5);
+        EXPECT_EQ(g.height, 9);
+        EXPECT_EQ(g.top, 7);
+        ASSERT_LE(g.x + g.width, sheet->getWidth());
+        ASSERT_LE(g.y + g.height, sheet->getHeight());
+        std::vector<uint32_t> shape;
+        for (int32_t y = g.y; y < g.y + g.height; ++y)
+            for (int32_t x = g.x; x < g.x + g.width; ++x) {
+                const uint32_t p = px[y * sheet->getWidth() + x];
+                EXPECT_TRUE(p == 0 || p == 0xFF204060u) << x << "," << y;
+                shape.push_back(p);
+            }
+        EXPECT_EQ(std::count(shape.begin(), shape.end(), 0u) == long(shape.size()), g.character == u' ');
+        shapes.insert(shape);
+    }
+    EXPECT_EQ(shapes.size(), 95u);
 }
 
 TEST_F(ContentFormats, ProfileFontFiles) {

@@ -1,5 +1,6 @@
-// Font writers, rendered with FreeType: the game's bitmap fonts (a glyph
-// sheet and its description) and the profile's handset font files.
+// Font writers: the game's bitmap fonts (a glyph sheet and its description),
+// rendered with FreeType or drawn from the pixel font's rows in code, and the
+// profile's handset font files (FreeType).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,20 @@ struct GameFont {
 };
 
 GameFont gameFont(const GameFontStyle& style);
+
+// The pixel font: printable ASCII drawn from fixed pixel rows in code, so that
+// it looks the same on every machine (FreeType renderings of a system font
+// change with the system). Every glyph box is PIXEL_FONT_GLYPH_WIDTH wide and
+// ascent + descent high with its top at the ascent, so a text of n characters
+// measures n * (PIXEL_FONT_GLYPH_WIDTH + PIXEL_FONT_SPACING).
+constexpr int32_t PIXEL_FONT_FIRST = 32;  // ' '
+constexpr int32_t PIXEL_FONT_LAST = 126;  // '~'
+constexpr int32_t PIXEL_FONT_GLYPH_WIDTH = 5;
+constexpr int32_t PIXEL_FONT_SPACING = 1;
+constexpr int32_t PIXEL_FONT_ASCENT = 7;
+constexpr int32_t PIXEL_FONT_DESCENT = 2;
+// Glyph pixels opaque in colour (0xRRGGBB), the rest of the sheet transparent.
+GameFont pixelFont(uint32_t colour = 0x000000);
 // The printable ASCII characters and the Latin-1 letters the sample texts use.
 lang::String16 sampleCharacters();
 
