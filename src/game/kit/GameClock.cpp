@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "lang/Lang.h"
 
@@ -11,22 +12,39 @@ namespace {
 
 using Source = std::function<int64_t()>;
 
-// Null: the monotonic clock. Shared, so that a reader keeps the source it
-// loaded alive while a test replaces it.
-std::atomic<std::shared_ptr<const Source>>& installedSource() {
-    static std::atomic<std::shared_ptr<const Source>> source;
-    return source;
+// The installed source, null for the monotonic clock. A reader copies the
+// pointer under the lock and reads outside it, so that a source is kept alive
+// for a reading in progress while a test replaces it; `faked` spares the real
+// clock the lock.
+struct Installed {
+    std::atomic<bool> faked{false};
+    std::mutex mutex;
+    std::shared_ptr<const Source> source;
+};
+
+Installed& installed() {
+    static Installed state;
+    return state;
 }
 
 }  // namespace
 
 int64_t GameClock::nowMillis() {
-    if (const std::shared_ptr<const Source> source = installedSource().load()) return (*source)();
-    return lang::monotonicMillis();
+    Installed& state = installed();
+    if (!state.faked.load()) return lang::monotonicMillis();
+    std::shared_ptr<const Source> source;
+    {
+        std::lock_guard lock(state.mutex);
+        source = state.source;
+    }
+    return source ? (*source)() : lang::monotonicMillis();
 }
 
 void GameClock::setForTests(std::function<int64_t()> source) {
-    installedSource().store(source ? std::make_shared<const Source>(std::move(source)) : nullptr);
+    Installed& state = installed();
+    std::lock_guard lock(state.mutex);
+    state.source = source ? std::make_shared<const Source>(std::move(source)) : nullptr;
+    state.faked = bool(state.source);
 }
 
 void GameClock::resetForTests() { setForTests({}); }
