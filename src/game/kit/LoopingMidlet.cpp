@@ -6,6 +6,7 @@
 #include <new>
 #include <thread>
 
+#include "game/kit/GameClock.h"
 #include "game/kit/ToolkitCanvas.h"
 #include "host/Process.h"
 #include "lang/Console.h"
@@ -42,14 +43,14 @@ void LoopingMidlet::appEventOccurred(int) {}
 
 // ---- Frame clock --------------------------------------------------------------------
 void LoopingMidlet::resetFrameClock() {
-    lastTick = clock();
+    lastTick = GameClock::nowMillis();
     frameIndex = 0;
     frameTimes.fill(START_FRAME_MILLIS);
     frameTimeSum = START_FRAME_MILLIS * FRAME_SLOTS;
 }
 
 int32_t LoopingMidlet::sampleFrame() {
-    const int64_t now = clock();
+    const int64_t now = GameClock::nowMillis();
     // A clock that went back counts as no time; a gap past the int range as
     // the longest sample.
     const int32_t dt = int32_t(std::clamp<int64_t>(now - lastTick, 0, INT32_MAX));

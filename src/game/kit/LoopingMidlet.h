@@ -1,12 +1,12 @@
 // The game's MIDlet base: owns the game thread, on which all game logic and
-// painting run, measures the frame time over the last eight frames and turns
-// the lifecycle calls into the five hooks a concrete MIDlet implements.
+// painting run, measures the frame time on the GameClock over the last eight
+// frames and turns the lifecycle calls into the five hooks a concrete MIDlet
+// implements.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "host/Emulator.h"
@@ -79,6 +79,7 @@ public:
     static host::ThreadSlot gameThread;
 
     int32_t frameIndex = 0;
+    // GameClock milliseconds of the last sample or reset.
     int64_t lastTick = 0;
     // The last eight samples, unclamped; frameTimeSum is the sum of
     // min(slot, 500) over them.
@@ -91,10 +92,6 @@ public:
     // The argument of the last destroyApp: the loop then ends without its
     // own shutdown steps.
     std::atomic<bool> destroyed{false};
-
-    // Monotonic milliseconds; tests put a fake clock here before the loop
-    // starts.
-    std::function<int64_t()> clock = lang::monotonicMillis;
 
 protected:
     LoopingMidlet();

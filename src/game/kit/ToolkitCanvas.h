@@ -211,10 +211,11 @@ public:
     // Every sound is built with element 3, "audio/mpeg".
     static const std::array<std::string, 4> contentTypes;
 
-    // Tests only: builds players instead of media::Manager::createPlayer;
-    // an empty function restores it.
-    using PlayerMaker =
-        std::function<std::shared_ptr<media::Player>(std::shared_ptr<media::InputStream>, const std::string&)>;
+    // Tests only: builds players instead of media::Manager::createPlayer,
+    // from the entry's bytes, the content type and the resource id; an empty
+    // function restores it.
+    using PlayerMaker = std::function<std::shared_ptr<media::Player>(std::shared_ptr<media::InputStream>,
+                                                                     const std::string& type, int32_t id)>;
     static void setPlayerMakerForTests(PlayerMaker maker);
 
     // ---- ToolkitCanvasRecords.cpp: record 1 of a named record store -------------

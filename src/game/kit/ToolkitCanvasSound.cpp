@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <mutex>
 
 #include "game/kit/ToolkitCanvas.h"
 #include "profile/media/InputStream.h"
@@ -23,13 +24,22 @@ namespace {
 
 constexpr size_t MPEG_TYPE = 3;
 
+// The tests' maker is replaced under its own lock: preloadSound builds
+// players without soundLock.
+std::mutex playerMakerMutex;
+
 ToolkitCanvas::PlayerMaker& playerMaker() {
     static ToolkitCanvas::PlayerMaker maker;
     return maker;
 }
 
-std::shared_ptr<Player> makePlayer(std::shared_ptr<media::InputStream> stream, const std::string& type) {
-    if (const auto& maker = playerMaker()) return maker(std::move(stream), type);
+std::shared_ptr<Player> makePlayer(std::shared_ptr<media::InputStream> stream, const std::string& type, int32_t id) {
+    ToolkitCanvas::PlayerMaker maker;
+    {
+        std::lock_guard lock(playerMakerMutex);
+        maker = playerMaker();
+    }
+    if (maker) return maker(std::move(stream), type, id);
     return media::Manager::createPlayer(std::move(stream), type);
 }
 
@@ -43,7 +53,7 @@ int32_t clampStep(int32_t step) { return std::clamp(step, 0, ToolkitCanvas::MAX_
 }  // namespace
 
 void ToolkitCanvas::setPlayerMakerForTests(PlayerMaker maker) {
-    std::lock_guard lock(soundLock);
+    std::lock_guard lock(playerMakerMutex);
     playerMaker() = std::move(maker);
 }
 
@@ -51,7 +61,7 @@ std::shared_ptr<Player> ToolkitCanvas::createSoundPlayer(int32_t id) {
     try {
         std::shared_ptr<const lang::Bytes> bytes = getResource(id);
         if (!bytes) return nullptr;
-        return makePlayer(std::make_shared<media::ByteArrayInputStream>(*bytes), contentTypes[MPEG_TYPE]);
+        return makePlayer(std::make_shared<media::ByteArrayInputStream>(*bytes), contentTypes[MPEG_TYPE], id);
     } catch (const std::exception&) {
         return nullptr;
     }

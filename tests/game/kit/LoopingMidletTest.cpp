@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FakeGameClock.h"
 #include "KitMidletFixture.h"
 #include "game/kit/LoopingMidlet.h"
 #include "game/kit/ToolkitCanvas.h"
@@ -7,7 +8,8 @@
 
 using kit::LoopingMidlet;
 using kit::ToolkitCanvas;
-using kittest::CountingPlayer;
+using kittest::FakeGameClock;
+using kittest::RecordingPlayer;
 using kittest::KitMidlet;
 using kittest::Log;
 
@@ -27,8 +29,7 @@ public:
 }  // namespace
 
 TEST_F(FrameClock, AveragesOverEightClampedSamples) {
-    int64_t now = 1000;
-    midlet->clock = [&] { return now; };
+    FakeGameClock clock(1000);
     struct Step {
         int64_t dt;      // clock advance before the sample
         int32_t average; // what updateFrame would get
@@ -39,7 +40,7 @@ TEST_F(FrameClock, AveragesOverEightClampedSamples) {
                           {40, 97},  {40, 97},   {40, 40}, {-300, 35}, {40, 35}, {16, 32}};
     midlet->resetFrameClock();
     for (size_t i = 0; i < std::size(steps); ++i) {
-        now += steps[i].dt;
+        clock.advance(steps[i].dt);
         EXPECT_EQ(midlet->sampleFrame(), steps[i].average) << "frame " << i;
         if (i == 1) {
             EXPECT_EQ(midlet->frameTimes[1], 5000) << "the slot keeps the unclamped sample";
@@ -50,19 +51,19 @@ TEST_F(FrameClock, AveragesOverEightClampedSamples) {
     }
 
     // Reset: the next eight averages start from 40 whatever came before.
-    now += 5000;
+    clock.advance(5000);
     midlet->sampleFrame();
     midlet->resetFrameClock();
     for (int i = 0; i < 8; ++i) {
-        now += 40;
+        clock.advance(40);
         EXPECT_EQ(midlet->sampleFrame(), 40);
     }
 }
 
 TEST_F(FrameClock, FirstFrameIncludesStartUpTimeClampedTo500) {
-    std::atomic<int64_t> now{0};
+    FakeGameClock clock;
     // Every reading advances 700 ms: the first frame's sample is at least that.
-    midlet->clock = [&] { return now += 700; };
+    clock.advanceOnEveryRead(700);
     midlet->onUpdate = [&](int) { midlet->quit = true; };
     midlet->startApp();
     ASSERT_TRUE(waitFor([&] { return !LoopingMidlet::gameThread.get() || !LoopingMidlet::gameThread.get()->isAlive(); }));
@@ -83,8 +84,8 @@ TEST_F(LifecycleThreads, SecondStartAppStartsNoSecondThreadNorSecondStart) {
 }
 
 TEST_F(LifecycleThreads, QuitEndsTheLoopWithOneExitEventBothPlayersStoppedAndTheExitFlag) {
-    auto music = std::make_shared<CountingPlayer>();
-    auto effect = std::make_shared<CountingPlayer>();
+    auto music = std::make_shared<RecordingPlayer>();
+    auto effect = std::make_shared<RecordingPlayer>();
     ToolkitCanvas::musicPlayer = music;
     ToolkitCanvas::effectPlayer = effect;
     ToolkitCanvas::musicId = 0x70000;
@@ -175,8 +176,8 @@ TEST_F(LifecycleThreads, DestroyAppFalseLeavesTheShutdownToTheLoop) {
 }
 
 TEST_F(LifecycleThreads, PauseAppSilencesAndReleasesHeldKeysOldestFirst) {
-    auto music = std::make_shared<CountingPlayer>();
-    auto effect = std::make_shared<CountingPlayer>();
+    auto music = std::make_shared<RecordingPlayer>();
+    auto effect = std::make_shared<RecordingPlayer>();
     ToolkitCanvas::musicPlayer = music;
     ToolkitCanvas::effectPlayer = effect;
     ToolkitCanvas::musicId = 0x70000;

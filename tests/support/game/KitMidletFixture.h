@@ -1,6 +1,7 @@
-// A LoopingMidlet whose hooks write what they get into a log, a player that
-// counts its stops, and a fixture with a fake window thread, a fresh canvas
-// state and a cursor that needs no resource packs.
+// A LoopingMidlet whose hooks write what they get into a log, and a fixture
+// with a fake window thread, a fresh canvas state, the real game clock and a
+// cursor that needs no resource packs. Players to hand to the toolkit are
+// RecordingPlayers (RecordingSound.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,12 +14,13 @@
 #include <vector>
 
 #include "FakePresenter.h"
+#include "RecordingSound.h"
 #include "game/kit/AnimationPlayer.h"
+#include "game/kit/GameClock.h"
 #include "game/kit/ImageFactory.h"
 #include "game/kit/LoopingMidlet.h"
 #include "game/kit/ToolkitCanvas.h"
 #include "host/Emulator.h"
-#include "profile/media/Player.h"
 
 namespace kittest {
 
@@ -72,28 +74,6 @@ public:
     std::function<void(int)> onApp;
 };
 
-class CountingPlayer : public media::Player {
-public:
-    void addPlayerListener(std::shared_ptr<media::PlayerListener>) override {}
-    void close() override {}
-    void deallocate() override {}
-    std::string getContentType() override { return "audio/mpeg"; }
-    int64_t getDuration() override { return TIME_UNKNOWN; }
-    int64_t getMediaTime() override { return 0; }
-    int getState() override { return STARTED; }
-    void prefetch() override {}
-    void realize() override {}
-    void removePlayerListener(std::shared_ptr<media::PlayerListener>) override {}
-    void setLoopCount(int) override {}
-    int64_t setMediaTime(int64_t t) override { return t; }
-    void start() override {}
-    void stop() override { ++stops; }
-    std::shared_ptr<media::Control> getControl(const std::string&) override { return nullptr; }
-    std::optional<std::vector<std::shared_ptr<media::Control>>> getControls() override { return std::nullopt; }
-
-    std::atomic<int> stops{0};
-};
-
 class KitMidlet : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,6 +82,7 @@ protected:
         emu = std::make_unique<testsupport::FakePresenter>();
         emu->emuInit();
         kit::ToolkitCanvas::resetCanvasForTests();
+        kit::GameClock::resetForTests();
         kit::LoopingMidlet::gameThread.set(nullptr);
         kit::ToolkitCanvas::musicPlayer.reset();
         kit::ToolkitCanvas::effectPlayer.reset();
