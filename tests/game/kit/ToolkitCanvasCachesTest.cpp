@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PackFixture.h"
+#include "RecordingSound.h"
 #include "content/ContentSet.h"
 #include "game/kit/ImageFactory.h"
 #include "game/kit/KitErrors.h"
@@ -68,6 +69,32 @@ TEST_F(CacheTest, ResourceCachesClearingKeepsTheImageVariants) {
     EXPECT_FALSE(ToolkitCanvas::resourceCache.contains(0x10000));
     EXPECT_FALSE(ToolkitCanvas::textCache.contains(0x20000));
     EXPECT_TRUE(kit::ImageFactory::variantCache.contains("0.65536.1"));
+}
+
+TEST_F(CacheTest, SoundPlayersInUsePlayOnAndTheRestAreClosed) {
+    constexpr int32_t MUSIC = 0x70000, EFFECT = 0xC0002, IDLE = 0xC0003;
+    content::ContentSet set;
+    for (int32_t id : {MUSIC, EFFECT, IDLE}) set.put(id, Bytes{uint8_t(id)});
+    set.writeTo(dir.path());
+    kittest::RecordingSound sound({{MUSIC, "m"}, {EFFECT, "e"}, {IDLE, "i"}});
+    for (int32_t id : {MUSIC, EFFECT, IDLE}) ToolkitCanvas::preloadSound(id);
+    ToolkitCanvas::setMusicVolume(2);
+    ToolkitCanvas::setSoundVolume(2);
+    ToolkitCanvas::playMusic(MUSIC, -1);
+    ToolkitCanvas::playSound(EFFECT);
+    sound.take();
+
+    ToolkitCanvas::clearCaches(ToolkitCanvas::CACHE_SOUNDS);
+    EXPECT_EQ(sound.take(), (std::vector<std::string>{"i#1 close"}));
+    EXPECT_TRUE(ToolkitCanvas::playerCache.empty());
+    EXPECT_EQ(ToolkitCanvas::musicPlayer, sound.player(MUSIC, 1));
+    EXPECT_EQ(ToolkitCanvas::effectPlayer, sound.player(EFFECT, 1));
+    EXPECT_EQ(ToolkitCanvas::musicPlayer->getState(), media::Player::STARTED);
+
+    ToolkitCanvas::stopMusic();
+    ToolkitCanvas::closeEffectPlayer();
+    ToolkitCanvas::setMusicVolume(0);
+    ToolkitCanvas::setSoundVolume(0);
 }
 
 using MissingResource = PackFolderTest;
