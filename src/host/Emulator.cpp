@@ -109,6 +109,9 @@ void Emulator::initStatics() {
     emuAlwaysOnTop = false;
     emuCloseMIDletRequest = false;
     emuMIDletQuit = false;
+    emuWindowClosing = false;
+    emuResizeHold = false;
+    emuMenuHold = false;
     emuToggleScreen = false;
     emuSerially.clear();
     emuHasPointerEvents = true;
