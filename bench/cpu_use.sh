@@ -46,13 +46,20 @@ end=$(date +%s.%N)
 kill -0 "$pid" 2>/dev/null || fail "the demo ended during the measurement"
 
 echo "kit_demo, idle on its screen under Xvfb, over $seconds s (cores: fraction of one)"
-awk -v hz="$hz" -v wall="$(echo "$end - $start" | bc -l)" '
+awk -v hz="$hz" -v pid="$pid" -v wall="$(echo "$end - $start" | bc -l)" '
   NR == FNR { was[$1] = $3; next }
-  { d = $3 - ($1 in was ? was[$1] : 0); total += d
-    printf "  thread %-8s %-16s %.3f\n", $1, $2, d / hz / wall }
-  END { printf "  total                     %.3f\n", total / hz / wall }
-' "$work/before" "$work/after"
+  { use = ($3 - ($1 in was ? was[$1] : 0)) / hz / wall; total += use
+    name = $1 == pid ? "window" : $2
+    if (use >= 0.0005) printf "  %-16s %-8s %.3f\n", name, $1, use; else idle++
+    if (name == "game") game = use }
+  END { if (idle) printf "  %d more threads below 0.001\n", idle
+        printf "  total                     %.3f\n", total
+        ok = total <= 0.5 && game <= 0.1
+        printf "  target total <= 0.5, game thread <= 0.1: %s\n", ok ? "met" : "NOT met"
+        exit ok ? 0 : 1 }
+' "$work/before" "$work/after" | sort -k3 -n -r -s >"$work/report" || status=$?
+sed -n '/ total /!{/target\|more threads/!p}' "$work/report"
+grep -e 'more threads' -e ' total ' -e 'target' "$work/report"
 fps=$(tail -n +"$((lines_before + 1))" "$work/out" | sed -nE 's/^\[EMU fps ([0-9]+)\]$/\1/p' | tr '\n' ' ')
 echo "  getFps each second: ${fps:-none logged}"
-refresh=$(xdpyinfo 2>/dev/null | sed -nE 's/.*dimensions: *([0-9x]+) pixels.*/\1/p' || true)
-echo "  display: ${refresh:-unknown}"
+exit "${status:-0}"
