@@ -18,6 +18,7 @@
 
 #include "host/HostMenu.h"
 #include "host/HostQueues.h"
+#include "host/PresentPacer.h"
 #include "host/codec/HostImage.h"
 #include "lang/Lang.h"
 
@@ -191,11 +192,11 @@ public:
     static std::atomic<uint32_t> wakeEventType;
     // Closed by resizeWindow while it rebuilds the window; the frame step
     // waits at its start while it is closed.
-    static std::atomic<bool> emuResizeHold;
+    static WakeFlag emuResizeHold;
     // Set when the window closes: releases the frame step's waits while
     // destroyApp runs; the exit flag follows only then, so that the MIDlet
     // thread does not end the process under destroyApp.
-    static std::atomic<bool> emuWindowClosing;
+    static WakeFlag emuWindowClosing;
     // The most a window close waits for destroyApp and the game thread.
     static constexpr int CLOSE_JOIN_MILLIS = 600;
     static std::atomic<bool> emuCanvasRotated;
@@ -209,7 +210,12 @@ public:
     virtual void makeMIDletRepaint();
     // Carries out a pending full-screen switch, asks for a presentation and
     // waits until the window thread has done it (or the exit flag is set).
+    // The wait blocks on HostWake; while paused it looks every
+    // PAUSED_LOOK_MILLIS.
     virtual void forceRender();
+    static constexpr int PAUSED_LOOK_MILLIS = 30;
+    // The pause hold presents the back buffer again every PAUSE_HOLD_MILLIS.
+    static constexpr int PAUSE_HOLD_MILLIS = 50;
     // Asks the window thread to present the back buffer; the presentation
     // clears emuMakePaint. A test's fake presenter overrides it.
     virtual void requestPresentation();
@@ -228,7 +234,7 @@ public:
     static bool exitRequested();
     // Set by the MIDlet when its game loop is told to end from another
     // thread: the frame step's waits end then too.
-    static std::atomic<bool> emuMIDletQuit;
+    static WakeFlag emuMIDletQuit;
     // Makes the next presentation build its texture again at the new size.
     void forgetZoomImage();
     // Frames counted in the last full second; now in milliseconds.
@@ -238,6 +244,9 @@ public:
     // Set by requestPresentation, taken by the window thread; only such a
     // request uploads the back buffer.
     std::atomic<bool> presentRequested{false};
+    // Holds the requested presentations back to the display's refresh where
+    // the renderer's vsync does not; window thread only.
+    PresentPacer presentPacer;
     SDL_Texture* zoomTexture = nullptr;  // window thread only
     int zoomTextureWidth = 0, zoomTextureHeight = 0;
     std::atomic<bool> zoomTextureStale{true};
@@ -308,7 +317,7 @@ public:
     std::optional<MenuBar> menuBar;
     // Set by menuCommand while a command runs; the frame step waits at its
     // start while it is set.
-    static std::atomic<bool> emuMenuHold;
+    static WakeFlag emuMenuHold;
 
     // ---- Screenshot.cpp: screenshots ------------------------------------------
     // Writes image as RGB to the next free "Screenshots/shot_NN.png"; failures
@@ -329,7 +338,7 @@ public:
     static std::recursive_mutex backBufferLock;
     // Set from the applet's stop until the next init: there is no target to
     // present to, and the frame step holds until the exit flag is set.
-    static std::atomic<bool> emuAppletStopped;
+    static WakeFlag emuAppletStopped;
     // The MIDlet thread (the body run()), as emuStart started it.
     ThreadSlot runThread;
     // Set by the MIDlet thread once the MIDlet is built and startApp has
@@ -361,11 +370,11 @@ public:
     static std::atomic<bool> emuMIDletStarted;
     static SerialSlot emuSerially;
     static std::atomic<bool> emuPaintRunning;
-    static std::atomic<bool> emuMakePaint;
-    static std::atomic<bool> emuMIDletPaused;
-    static std::atomic<bool> emuRunOneTick;
+    static WakeFlag emuMakePaint;
+    static WakeFlag emuMIDletPaused;
+    static WakeFlag emuRunOneTick;
     static std::atomic<bool> emuToggleScreen;
-    static std::atomic<bool> emuForceExit;
+    static WakeFlag emuForceExit;
     static std::atomic<bool> emuCloseMIDletRequest;
     static std::atomic<bool> emuFullScreenEnabled;
     static std::atomic<bool> initialStartup;

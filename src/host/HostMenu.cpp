@@ -220,7 +220,7 @@ const char* const ABOUT_TEXT =
 
 namespace host {
 
-std::atomic<bool> Emulator::emuMenuHold{false};
+WakeFlag Emulator::emuMenuHold{false};
 
 MenuBar Emulator::menuBarCreate() { return buildMenuBar(menusStr); }
 

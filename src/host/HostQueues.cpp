@@ -1,5 +1,6 @@
 #include "host/HostQueues.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -125,6 +126,36 @@ void WindowTaskQueue::runAll() {
         }
         done_.notify_all();
     }
+}
+
+namespace {
+
+std::mutex& wakeMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::condition_variable& wakeChanged() {
+    static std::condition_variable c;
+    return c;
+}
+
+}  // namespace
+
+void HostWake::notifyAll() {
+    // Taking the lock orders the change before a waiter's next test.
+    { std::lock_guard lock(wakeMutex()); }
+    wakeChanged().notify_all();
+}
+
+void HostWake::waitUntil(const std::function<bool()>& done) {
+    std::unique_lock lock(wakeMutex());
+    wakeChanged().wait(lock, done);
+}
+
+bool HostWake::waitFor(int64_t millis, const std::function<bool()>& done) {
+    std::unique_lock lock(wakeMutex());
+    return wakeChanged().wait_for(lock, std::chrono::milliseconds(std::max<int64_t>(0, millis)), done);
 }
 
 bool WindowTaskQueue::waitDone(unsigned long ticket, const std::function<bool()>& stop, int pollMillis) {

@@ -1,8 +1,11 @@
 // The hand-overs between the window thread and the game thread: the pointer
-// mailbox, the queue of canvas calls and the window thread's task queue.
+// mailbox, the queue of canvas calls, the window thread's task queue, and
+// the one condition that the host's waits block on.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -13,6 +16,47 @@ class Canvas;
 }
 
 namespace host {
+
+// The condition every wait of the host for a change of its flags blocks on.
+// Each change of a WakeFlag notifies it; a waiter tests its predicate under
+// the same lock, so a change made between the test and the wait still wakes
+// it. Predicates only read flags: they never change one.
+class HostWake {
+public:
+    static void notifyAll();
+    // Blocks until done() holds.
+    static void waitUntil(const std::function<bool()>& done);
+    // Blocks until done() holds or millis have passed; returns done().
+    static bool waitFor(int64_t millis, const std::function<bool()>& done);
+};
+
+// A flag shared between the host's threads whose every change wakes the
+// waits on HostWake.
+class WakeFlag {
+public:
+    constexpr WakeFlag(bool initial) noexcept : value_(initial) {}
+    WakeFlag(const WakeFlag&) = delete;
+    WakeFlag& operator=(const WakeFlag&) = delete;
+
+    bool operator=(bool v) {
+        store(v);
+        return v;
+    }
+    void store(bool v) {
+        value_.store(v);
+        HostWake::notifyAll();
+    }
+    bool exchange(bool v) {
+        const bool was = value_.exchange(v);
+        HostWake::notifyAll();
+        return was;
+    }
+    bool load() const { return value_.load(); }
+    operator bool() const { return value_.load(); }
+
+private:
+    std::atomic<bool> value_;
+};
 
 // What the frame step takes out of the pointer mailbox in one go.
 struct PointerDelivery {

@@ -1,5 +1,7 @@
 #include "lang/Lang.h"
 
+#include <pthread.h>
+
 #include <cstdio>
 #include <limits>
 
@@ -104,6 +106,9 @@ Thread startThread(std::function<void()> body, std::string name) {
     auto state = std::make_shared<ThreadState>();
     std::thread t([state, body = std::move(body), name = std::move(name)]() {
         tlsCurrent = state;
+        // The system's name of the thread (at most 15 bytes), for profilers
+        // and /proc.
+        pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
         try {
             body();
         } catch (const ThreadStop&) {

@@ -3,6 +3,7 @@
 // Header-only, for the tests that link the host.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -25,8 +26,11 @@ public:
         events.push_back("present");
         auto image = doubleBufferImg.load();
         presentedCorner.push_back(image ? image->pixels()[0] : 0);
-        emuMakePaint = false;
+        if (!holdPresentations) emuMakePaint = false;
     }
+    // With holdPresentations set, a request is only recorded; the test then
+    // plays the window thread's presentation with presentHeld().
+    void presentHeld() { emuMakePaint = false; }
     void runOnWindowThread(std::function<void()> task) override {
         {
             std::lock_guard lock(mutex);
@@ -55,6 +59,7 @@ public:
     std::mutex mutex;
     std::vector<std::string> events;
     std::vector<uint32_t> presentedCorner;  // back-buffer pixel (0, 0) at each presentation
+    std::atomic<bool> holdPresentations{false};
 };
 
 // A canvas that writes every callback it gets into a log.

@@ -7,7 +7,7 @@
 namespace host {
 
 std::recursive_mutex Emulator::backBufferLock;
-std::atomic<bool> Emulator::emuAppletStopped{false};
+WakeFlag Emulator::emuAppletStopped{false};
 
 void Emulator::update(lcdui::Raster& g) {
     const int zoom = std::max(1, canvasZoom.load());

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "host/Browser.h"
 #include "host/Process.h"
 #include "lang/Console.h"
@@ -49,8 +51,8 @@ int AppletViewer::run() {
         lang::writeStderrLine(std::string("No window: ") + SDL_GetError());
         return 1;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = createPacedRenderer(window_);
+    pacer_.reset(window_, renderer_);
     if (renderer_) {
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
         if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
@@ -60,12 +62,19 @@ int AppletViewer::run() {
     applet_.start();
     present();
     while (!closing_) {
+        // A requested repaint waits for its refresh time; events are handled
+        // meanwhile.
+        int wait = 100;
+        if (repaintRequested_.load()) wait = std::min(wait, pacer_.millisUntilDue(PresentPacer::nowMicros()));
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 100)) {
+        if (SDL_WaitEventTimeout(&e, wait)) {
             handle(e);
             while (!closing_ && SDL_PollEvent(&e)) handle(e);
         }
-        if (!closing_ && repaintRequested_.exchange(false)) present();
+        if (!closing_ && pacer_.microsUntilDue(PresentPacer::nowMicros()) == 0 && repaintRequested_.exchange(false)) {
+            present();
+            pacer_.presented(PresentPacer::nowMicros());
+        }
     }
     applet_.stop();
     applet_.destroy();

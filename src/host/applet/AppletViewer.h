@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/AppletContainer.h"
+#include "host/PresentPacer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -66,6 +67,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_Cursor* cursor_ = nullptr;
     std::shared_ptr<HostImage> surface_;
+    PresentPacer pacer_;  // the viewer's thread only
     std::atomic<uint32_t> wakeType_{0};
     std::atomic<bool> repaintRequested_{false};
 };

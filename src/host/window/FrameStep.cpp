@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <thread>
 
 #include "host/AppletContainer.h"
 #include "host/Emulator.h"
@@ -25,7 +24,7 @@ void clipToCanvas(G& g, int width, int height) {
 }  // namespace
 
 void Emulator::makeMIDletRepaint() {
-    while ((emuResizeHold.load() || emuMenuHold.load()) && !exitRequested()) lang::sleepMillis(2);
+    HostWake::waitUntil([] { return (!emuResizeHold.load() && !emuMenuHold.load()) || exitRequested(); });
 
     deliverCanvasCalls();
     deliverPointerEvents();
@@ -66,10 +65,12 @@ void Emulator::makeMIDletRepaint() {
             forceRender();
         } catch (const std::exception&) {
         }
-        lang::sleepMillis(50);
+        // 50 ms between presentations of the hold; its end is seen at once.
+        HostWake::waitFor(PAUSE_HOLD_MILLIS,
+                          [] { return !emuMIDletPaused.load() || emuRunOneTick.load() || exitRequested(); });
     }
     // A stopped applet has nowhere to present until it is destroyed.
-    while (emuAppletStopped.load() && !exitRequested()) lang::sleepMillis(50);
+    HostWake::waitUntil([] { return !emuAppletStopped.load() || exitRequested(); });
     emuRunOneTick = false;
 }
 
@@ -82,11 +83,15 @@ void Emulator::forceRender() {
     }
     emuMakePaint = true;
     requestPresentation();
-    while (emuMakePaint.load() && !exitRequested() && !emuAppletStopped.load()) {
+    // No time limit: only the presentation, the end of the run or a stopped
+    // applet ends the wait.
+    auto ended = [] { return exitRequested() || emuAppletStopped.load(); };
+    while (emuMakePaint.load() && !ended()) {
         if (emuMIDletPaused.load()) {
-            lang::sleepMillis(30);
+            // Paused: a look every 30 ms; the end of the run cuts the sleep short.
+            HostWake::waitFor(PAUSED_LOOK_MILLIS, ended);
         } else {
-            std::this_thread::yield();
+            HostWake::waitUntil([&] { return !emuMakePaint.load() || ended() || emuMIDletPaused.load(); });
         }
     }
 }
@@ -153,7 +158,10 @@ void Emulator::presentFrame(bool upload) {
         SDL_RenderFillRect(renderer, &area);
     }
     SDL_RenderPresent(renderer);
-    if (upload) emuMakePaint = false;
+    if (upload) {
+        presentPacer.presented(PresentPacer::nowMicros());
+        emuMakePaint = false;
+    }
 }
 
 void Emulator::imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width, int height, int zoom) {
@@ -163,7 +171,7 @@ void Emulator::imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width
     SDL_RenderCopy(target, image, nullptr, &dst);
 }
 
-std::atomic<bool> Emulator::emuMIDletQuit{false};
+WakeFlag Emulator::emuMIDletQuit{false};
 
 bool Emulator::exitRequested() {
     return emuForceExit.load() || emuWindowClosing.load() || emuMIDletQuit.load();

@@ -15,9 +15,9 @@
 namespace host {
 
 std::atomic<uint32_t> Emulator::wakeEventType{0};
-std::atomic<bool> Emulator::emuResizeHold{false};
+WakeFlag Emulator::emuResizeHold{false};
 std::atomic<bool> Emulator::emuCanvasRotated{false};
-std::atomic<bool> Emulator::emuWindowClosing{false};
+WakeFlag Emulator::emuWindowClosing{false};
 
 namespace {
 
@@ -76,8 +76,7 @@ void Emulator::setupWindow(bool fullScreen) {
             lang::writeStderrLine(std::string("No window: ") + SDL_GetError());
             return;
         }
-        renderer = SDL_CreateRenderer(frame, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer) renderer = SDL_CreateRenderer(frame, -1, SDL_RENDERER_SOFTWARE);
+        renderer = createPacedRenderer(frame);
         if (SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, INVISIBLE_CURSOR_SIZE, INVISIBLE_CURSOR_SIZE, 32,
                                                                 SDL_PIXELFORMAT_ARGB8888)) {
             SDL_FillRect(blank, nullptr, 0x00000000);
@@ -118,6 +117,7 @@ void Emulator::setupWindow(bool fullScreen) {
         resizeWindow();
     }
     SDL_RaiseWindow(frame);
+    presentPacer.reset(frame, renderer);
     SDL_SetCursor(cursorShown.load() || !invisibleCursor ? SDL_GetDefaultCursor() : invisibleCursor);
 }
 
@@ -355,13 +355,19 @@ void Emulator::pumpEvents(int timeoutMillis) {
         lang::sleepMillis(timeoutMillis);  // no display: nothing to handle
         return;
     }
+    // A requested presentation waits for its refresh time; events are
+    // handled meanwhile.
+    int wait = timeoutMillis;
+    if (presentRequested.load()) wait = std::min(wait, presentPacer.millisUntilDue(PresentPacer::nowMicros()));
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, timeoutMillis)) {
+    if (SDL_WaitEventTimeout(&e, wait)) {
         handleEvent(e);
         while (SDL_PollEvent(&e)) handleEvent(e);
     }
     runWindowTasks();
-    if (presentRequested.exchange(false)) presentFrame(true);
+    if (presentPacer.microsUntilDue(PresentPacer::nowMicros()) == 0 && presentRequested.exchange(false)) {
+        presentFrame(true);
+    }
 }
 
 void Emulator::eventLoop() {

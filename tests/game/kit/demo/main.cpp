@@ -6,6 +6,7 @@
 //       (which also makes the soft-key band sensitive to the pointer);
 //   '2' hides or shows the cursor;
 //   the right soft key's command ends the game through the loop's quit.
+// The host's frame count (getFps) is logged once a second as "fps N".
 // "ready" is written once the first frame is out.
 #include <string>
 
@@ -35,6 +36,15 @@ class ToolkitDemo : public kit::LoopingMidlet {
 public:
     void updateFrame(int averageMs) override {
         average_ = averageMs;
+        // The host's frame count, once a second (read by bench/cpu_use.sh).
+        if (host::Emulator* em = host::Emulator::em.load()) {
+            const int fps = em->getFps();
+            const int64_t now = lang::monotonicMillis();
+            if (now - fpsLogged_ >= 1000) {
+                fpsLogged_ = now;
+                log("fps " + std::to_string(fps));
+            }
+        }
         if (!commandsMade_) {
             // The game loads these from its command table resource.
             ToolkitCanvas::commandTable.put(MENU, 0);
@@ -98,6 +108,7 @@ public:
 
 private:
     int average_ = 0;
+    int64_t fpsLogged_ = 0;
     bool commandsMade_ = false;
     bool fontLabels_ = false;
     bool readySaid_ = false;
