@@ -92,8 +92,10 @@ TEST_F(PresentationWaitThreads, WaitBlocksWithoutUsingTheProcessorUntilPresented
     EXPECT_EQ(emu->presentations(), 1);
     emu->presentHeld();
     ASSERT_TRUE(game.endsSoon());
-    // A yielding loop keeps its thread busy for the whole wait.
-    EXPECT_LT(game.cpuMicros * 10, game.wallMicrosTaken) << game.cpuMicros << " us of " << game.wallMicrosTaken;
+    // The wait lasted at least 200 ms; a yielding loop spends about all of
+    // that on the processor, a blocked thread next to nothing.
+    EXPECT_LT(game.cpuMicros, 40'000) << game.cpuMicros << " us of processor time in " << game.wallMicrosTaken
+                                      << " us";
 }
 
 TEST_F(PresentationWaitThreads, EndOfTheRunWakesTheWait) {
