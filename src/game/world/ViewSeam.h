@@ -1,0 +1,117 @@
+// The one way from the world to the play screen's view: every view operation
+// the rules call and every view field they read or write. The real view
+// derives from ViewSeam; tests stand a recorder in. The world holds the seam
+// in GameWorld::view and never names the view's own class.
+#pragma once
+
+#include <cstdint>
+
+namespace lcdui {
+class Graphics;
+}
+
+namespace world {
+
+class ViewSeam {
+public:
+    virtual ~ViewSeam() = default;
+
+    // ---- Effects and game events ------------------------------------------------
+    // kindWord: effect kind in bits 0..7, its parameter (a colour, a number)
+    // above. x, y are level pixels when scaled (the view doubles them), view
+    // pixels otherwise. Starts at most count effects of cycles cycles each.
+    virtual void spawnEffects(int32_t kindWord, int32_t x, int32_t y, int32_t count, int32_t cycles,
+                              bool scaled) = 0;
+    // Event kind 0..9 at x, y (16.16 level pixels); colour and the two
+    // event-specific values a, b.
+    virtual void playGameEvent(int32_t kind, int32_t x, int32_t y, int32_t colour, int32_t a, int32_t b) = 0;
+    // One effect on every resting plain bubble of the pool.
+    virtual void flashAllBubbles() = 0;
+    virtual void bumpImpactTimer() = 0;
+
+    // ---- Camera and per-frame update ----------------------------------------------
+    // Level pixels; stored as 16.16 aim target and camera goal.
+    virtual void setCameraTarget(int32_t x, int32_t y) = 0;
+    virtual void setCameraGoal(int32_t x, int32_t y) = 0;
+    // Level pixels; the view keeps them doubled in boundsX .. boundsH.
+    virtual void setViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) = 0;
+    // dt in milliseconds.
+    virtual void updateView(int32_t dt) = 0;
+    virtual void updateEffects(int32_t dt) = 0;
+    virtual void updateResultEffects(int32_t dt) = 0;
+
+    // ---- Construction and staged image loading --------------------------------------
+    virtual void setScreenSize() = 0;
+    virtual void buildViewImage() = 0;
+    virtual void initView() = 0;
+    virtual void loadCommonImages() = 0;
+    virtual void applyWorldPalette() = 0;
+    virtual void loadGameImages(int32_t step) = 0;
+    virtual void loadMenuImages(int32_t step) = 0;
+    virtual void loadWorldLayout() = 0;
+    virtual void loadWorldImages() = 0;
+    virtual void releaseGameImages() = 0;
+    // A part value of one of the world's shape sprites (read by the level
+    // loader).
+    virtual int32_t spriteFrameValue(int32_t index, int32_t part, int32_t which) = 0;
+
+    // ---- Painting -------------------------------------------------------------------
+    virtual void paintScene(lcdui::Graphics& g) = 0;
+    virtual void paintOverlay(lcdui::Graphics& g) = 0;
+    // percent 0..100, 150 for the backdrop without the bar.
+    virtual void drawLoadingProgress(lcdui::Graphics& g, int32_t percent, int32_t screen) = 0;
+
+    // ---- Fields the world reads and writes ------------------------------------------
+    // Scroll camera: target in 16.16 level pixels, speed in level pixels a second.
+    int32_t aimTargetX = 0, aimTargetY = 0;
+    int32_t cameraSpeed = 0;
+    // The level's view rectangle in view pixels (level pixels doubled).
+    int32_t boundsX = 0, boundsY = 0, boundsW = 0, boundsH = 0;
+    // Top-left of the screen in view pixels, and the camera centre that
+    // produces it (16.16 level pixels).
+    int32_t scrollX = 0, scrollY = 0;
+    int32_t scrollCentreX = 0, scrollCentreY = 0;
+    // Vertical play-field offset: whole pixels during play, 16.16 on the
+    // result screens.
+    int32_t slideOffsetY = 0;
+    // Clocks and timers, milliseconds.
+    int32_t viewClock = 0;
+    int32_t animClock = 0;
+    int32_t shakeTimer = 0;
+    int32_t impactTimer = 0;
+    int32_t overlayTimer = 0;
+    int32_t panelTimer = 0;
+    int32_t messageTimer = 0;
+};
+
+// A view that does nothing: the world's view until the real one is set, so
+// that the rules can run without a screen.
+class QuietView final : public ViewSeam {
+public:
+    void spawnEffects(int32_t, int32_t, int32_t, int32_t, int32_t, bool) override {}
+    void playGameEvent(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+    void flashAllBubbles() override {}
+    void bumpImpactTimer() override {}
+    void setCameraTarget(int32_t, int32_t) override {}
+    void setCameraGoal(int32_t, int32_t) override {}
+    void setViewBounds(int32_t, int32_t, int32_t, int32_t) override {}
+    void updateView(int32_t) override {}
+    void updateEffects(int32_t) override {}
+    void updateResultEffects(int32_t) override {}
+    void setScreenSize() override {}
+    void buildViewImage() override {}
+    void initView() override {}
+    void loadCommonImages() override {}
+    void applyWorldPalette() override {}
+    void loadGameImages(int32_t) override {}
+    void loadMenuImages(int32_t) override {}
+    void loadWorldLayout() override {}
+    void loadWorldImages() override {}
+    void releaseGameImages() override {}
+    int32_t spriteFrameValue(int32_t, int32_t, int32_t) override { return 0; }
+    void paintScene(lcdui::Graphics&) override {}
+    void paintOverlay(lcdui::Graphics&) override {}
+    void drawLoadingProgress(lcdui::Graphics&, int32_t, int32_t) override {}
+};
+
+}  // namespace world

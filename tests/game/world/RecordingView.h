@@ -1,0 +1,79 @@
+// A stand-in for the play screen's view: every call the world makes through
+// the seam, with its arguments, in order.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/world/ViewSeam.h"
+
+namespace worldtest {
+
+struct ViewCall {
+    std::string name;
+    std::vector<int32_t> args;
+
+    friend bool operator==(const ViewCall&, const ViewCall&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const ViewCall& c) {
+        os << c.name << "(";
+        for (size_t i = 0; i < c.args.size(); ++i) os << (i ? ", " : "") << c.args[i];
+        return os << ")";
+    }
+};
+
+class RecordingView final : public world::ViewSeam {
+public:
+    std::vector<ViewCall> calls;
+
+    std::vector<ViewCall> named(const std::string& name) const {
+        std::vector<ViewCall> out;
+        std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+                     [&](const ViewCall& c) { return c.name == name; });
+        return out;
+    }
+
+    void spawnEffects(int32_t kindWord, int32_t x, int32_t y, int32_t count, int32_t cycles, bool scaled) override {
+        add("spawnEffects", {kindWord, x, y, count, cycles, scaled ? 1 : 0});
+    }
+    void playGameEvent(int32_t kind, int32_t x, int32_t y, int32_t colour, int32_t a, int32_t b) override {
+        add("playGameEvent", {kind, x, y, colour, a, b});
+    }
+    void flashAllBubbles() override { add("flashAllBubbles", {}); }
+    void bumpImpactTimer() override { add("bumpImpactTimer", {}); }
+    void setCameraTarget(int32_t x, int32_t y) override { add("setCameraTarget", {x, y}); }
+    void setCameraGoal(int32_t x, int32_t y) override { add("setCameraGoal", {x, y}); }
+    void setViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) override { add("setViewBounds", {x, y, w, h}); }
+    void updateView(int32_t dt) override { add("updateView", {dt}); }
+    void updateEffects(int32_t dt) override { add("updateEffects", {dt}); }
+    void updateResultEffects(int32_t dt) override { add("updateResultEffects", {dt}); }
+    void setScreenSize() override { add("setScreenSize", {}); }
+    void buildViewImage() override { add("buildViewImage", {}); }
+    void initView() override { add("initView", {}); }
+    void loadCommonImages() override { add("loadCommonImages", {}); }
+    void applyWorldPalette() override { add("applyWorldPalette", {}); }
+    void loadGameImages(int32_t step) override { add("loadGameImages", {step}); }
+    void loadMenuImages(int32_t step) override { add("loadMenuImages", {step}); }
+    void loadWorldLayout() override { add("loadWorldLayout", {}); }
+    void loadWorldImages() override { add("loadWorldImages", {}); }
+    void releaseGameImages() override { add("releaseGameImages", {}); }
+    int32_t spriteFrameValue(int32_t index, int32_t part, int32_t which) override {
+        add("spriteFrameValue", {index, part, which});
+        return frameValue;
+    }
+    void paintScene(lcdui::Graphics&) override { add("paintScene", {}); }
+    void paintOverlay(lcdui::Graphics&) override { add("paintOverlay", {}); }
+    void drawLoadingProgress(lcdui::Graphics&, int32_t percent, int32_t screen) override {
+        add("drawLoadingProgress", {percent, screen});
+    }
+
+    // What spriteFrameValue answers.
+    int32_t frameValue = 0;
+
+private:
+    void add(std::string name, std::vector<int32_t> args) { calls.push_back({std::move(name), std::move(args)}); }
+};
+
+}  // namespace worldtest

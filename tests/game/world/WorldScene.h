@@ -1,0 +1,91 @@
+// A small play field built in code: bubbles at pixel positions, anchors and
+// links, on a world reset to its class-initialisation values with fixed
+// seeds, the sine table built and the recording view in place. Resets again
+// afterwards so that no test sees another's world.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "RecordingView.h"
+#include "game/world/BubbleLink.h"
+#include "game/world/Entity.h"
+#include "game/world/EntityPool.h"
+#include "game/world/GameWorld.h"
+
+namespace worldtest {
+
+using world::BubbleLink;
+using world::Entity;
+using world::EntityPool;
+using world::GameWorld;
+
+inline void resetWorld() {
+    GameWorld::resetForTests();
+    Entity::resetForTests();
+    EntityPool::resetForTests();
+}
+
+class WorldScene : public ::testing::Test {
+protected:
+    RecordingView view;
+
+    void SetUp() override {
+        resetWorld();
+        GameWorld::buildSineTable();
+        GameWorld::randomSeed = GameWorld::RANDOM_SEED_START;
+        GameWorld::colourSeed = 12345;
+        view.calls.clear();
+        GameWorld::view = &view;
+    }
+    void TearDown() override { resetWorld(); }
+
+    static Entity& spawn(int32_t type, int32_t mass) {
+        Entity* e = EntityPool::spawnEntity(type, mass);
+        if (!e) throw std::runtime_error("entity pool full");
+        return *e;
+    }
+    // A resting circle of full radius at pixel (px, py).
+    static Entity& bubble(int32_t px, int32_t py, int32_t kind = 1) {
+        Entity& e = spawn(Entity::TYPE_CIRCLE, 1000);
+        e.setPosition(px, py);
+        e.kind = int8_t(kind);
+        return e;
+    }
+    // A fixed anchor body at pixel (px, py).
+    static Entity& anchor(int32_t px, int32_t py) {
+        Entity& e = bubble(px, py, Entity::KIND_ANCHOR);
+        e.setFlags(Entity::FLAG_FIXED, true);
+        return e;
+    }
+    // The shot: a flying bubble, also held as the world's projectile.
+    static Entity& shot(int32_t px, int32_t py, int32_t kind = 2) {
+        Entity& e = bubble(px, py, kind);
+        e.setFlags(Entity::FLAG_FLYING, true);
+        GameWorld::projectile = EntityPool::handleOf(&e);
+        return e;
+    }
+    static BubbleLink& link(Entity& a, Entity& b) {
+        BubbleLink* l = EntityPool::newLink(BubbleLink::TYPE_LINK, a.radius + b.radius);
+        if (!l) throw std::runtime_error("link pool full");
+        l->linkEntities(a, b);
+        return *l;
+    }
+    static int32_t linkIndex(const BubbleLink& l) {
+        for (int32_t i = 0; i < EntityPool::linkCount; ++i)
+            if (EntityPool::links[size_t(i)] == &l) return i;
+        return -1;
+    }
+    static void freeTrackers() {
+        for (int32_t r = 0; r < GameWorld::TRACKERS; ++r) {
+            GameWorld::trackers[size_t(r * GameWorld::TRACKER_FIELDS)] = GameWorld::FREE_TRACKER;
+            for (int32_t f = 1; f < GameWorld::TRACKER_FIELDS; ++f)
+                GameWorld::trackers[size_t(r * GameWorld::TRACKER_FIELDS + f)] = 0;
+        }
+    }
+    static int32_t px(const Entity& e) { return e.x >> 16; }
+    static int32_t py(const Entity& e) { return e.y >> 16; }
+};
+
+}  // namespace worldtest
