@@ -15,6 +15,10 @@ std::atomic<long> allocations{0};
 std::vector<int>* volatile probe;
 }
 
+// GCC pairs the free below with the sanitizers' own operator new and warns;
+// the replacement is whole (new and both deletes), so the pair matches.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -22,6 +26,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace worldtest {
 namespace {
