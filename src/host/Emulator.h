@@ -77,6 +77,19 @@ private:
     lang::Thread thread_;
 };
 
+// Every thread that has entered the frame step of one host, so that the
+// browser edition's destroy can wait for each of them before it frees the
+// host. Threads that have ended are dropped as new ones come.
+class ThreadSet {
+public:
+    void add(const lang::Thread& t);
+    std::vector<lang::Thread> all() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<lang::Thread> threads_;
+};
+
 class Emulator {
 public:
     // ---- Emulator.cpp: construction, back buffer, MIDlet thread -------------
@@ -335,6 +348,16 @@ public:
     // Set by the MIDlet thread once the MIDlet is built and startApp has
     // returned: from then on it may be destroyed from another thread.
     std::atomic<bool> startAppReturned{false};
+    // Set by the applet's destroy: the MIDlet thread keeps the exit flag set
+    // after startApp, and calls destroyApp itself when startApp returns
+    // after destroy gave up waiting for it.
+    std::atomic<bool> destroyRequested{false};
+    std::atomic<bool> destroyAppTaken{false};
+    // destroyApp(true) on the current MIDlet, once per host whoever asks;
+    // failures are ignored.
+    void destroyAppOnce();
+    // Every thread that ran a frame step of this host.
+    ThreadSet frameStepThreads;
 
     // ---- Instance fields --------------------------------------------------------
     std::string execClassName;

@@ -25,12 +25,17 @@ void clipToCanvas(G& g, int width, int height) {
 }  // namespace
 
 void Emulator::makeMIDletRepaint() {
+    // Recorded before anything else: the browser edition's destroy frees
+    // this host only once every thread that entered a frame step has ended.
+    const lang::Thread self = lang::currentThread();
+    frameStepThreads.add(self);
+    MIDletThread.set(self);
+
     while ((emuResizeHold.load() || emuMenuHold.load()) && !exitRequested()) lang::sleepMillis(2);
 
     deliverCanvasCalls();
     deliverPointerEvents();
 
-    MIDletThread.set(lang::currentThread());
     if (emuCloseMIDletRequest.load()) throw lang::ThreadStop{};
 
     emuPaintRunning = true;
@@ -93,6 +98,7 @@ void Emulator::forceRender() {
 
 void Emulator::requestPresentation() {
     if (AppletContainer* page = applet.load()) {
+        presentRequested = true;
         page->repaint();  // the container's update marks it done
         return;
     }
