@@ -212,8 +212,13 @@ void Emulator::run() {
     if (destroyRequested.load()) destroyAppOnce();
     while (!emuForceExit.load()) {
         try {
-            if (!emuPaintRunning.load() && emuSerially.pending()) {
-                if (auto task = emuSerially.take()) task();
+            if (emuSerially.pending()) {
+                // Never beside a frame step's paint: one that starts now waits
+                // for the task, and a running one keeps the lock.
+                std::unique_lock frameSteps(serialTaskLock, std::try_to_lock);
+                if (frameSteps.owns_lock() && !emuPaintRunning.load()) {
+                    if (auto task = emuSerially.take()) task();
+                }
             }
             if (emuCloseMIDletRequest.load()) {
                 lang::Thread t = MIDletThread.get();

@@ -242,6 +242,13 @@ public:
     // Set by the MIDlet when its game loop is told to end from another
     // thread: the frame step's waits end then too.
     static std::atomic<bool> emuMIDletQuit;
+    // Held by a frame step while it paints and presents, and by the MIDlet
+    // thread while it looks for a serial task and runs it, so that the two
+    // never overlap. Recursive: a serial task may run a frame step itself.
+    static std::recursive_timed_mutex serialTaskLock;
+    // Takes serialTaskLock, waiting for a running serial task; unowned when
+    // the run ends first.
+    static std::unique_lock<std::recursive_timed_mutex> holdSerialTasks();
     // Makes the next presentation build its texture again at the new size.
     void forgetZoomImage();
     // Frames counted in the last full second; now in milliseconds.

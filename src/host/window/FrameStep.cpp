@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <thread>
 
@@ -38,6 +39,8 @@ void Emulator::makeMIDletRepaint() {
 
     if (emuCloseMIDletRequest.load()) throw lang::ThreadStop{};
 
+    // Serial tasks stay out from here to the end of the presentation.
+    std::unique_lock serialTasks = holdSerialTasks();
     emuPaintRunning = true;
     struct PaintRunning {
         ~PaintRunning() { emuPaintRunning = false; }
@@ -45,7 +48,7 @@ void Emulator::makeMIDletRepaint() {
     auto image = doubleBufferImg.load();
     auto gfx = doubleBufferGfx.load();
     lcdui::Canvas* current = canvas.load();
-    if (image && gfx && current) {
+    if (image && gfx && current && serialTasks.owns_lock()) {
         {
             std::lock_guard lock(backBufferLock);
             try {
@@ -62,6 +65,7 @@ void Emulator::makeMIDletRepaint() {
         forceRender();
     }
     emuPaintRunning = false;
+    if (serialTasks.owns_lock()) serialTasks.unlock();
 
     while (emuMIDletPaused.load() && !emuRunOneTick.load() && !exitRequested()) {
         // The notifications of the deactivation (and of the activation that
@@ -170,6 +174,16 @@ void Emulator::imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width
 }
 
 std::atomic<bool> Emulator::emuMIDletQuit{false};
+std::recursive_timed_mutex Emulator::serialTaskLock;
+
+std::unique_lock<std::recursive_timed_mutex> Emulator::holdSerialTasks() {
+    std::unique_lock lock(serialTaskLock, std::defer_lock);
+    // A task that never ends does not hold up the end of the run.
+    while (!lock.try_lock_for(std::chrono::milliseconds(10))) {
+        if (exitRequested()) break;
+    }
+    return lock;
+}
 
 bool Emulator::exitRequested() {
     return emuForceExit.load() || emuWindowClosing.load() || emuMIDletQuit.load();
