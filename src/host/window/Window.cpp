@@ -330,7 +330,12 @@ void Emulator::windowClosing() {
     lang::Thread closer;
     try {
         closer = lang::startThread(
-            [] {
+            [this, deadline] {
+                // The MIDlet is published by its base constructor: destroyApp
+                // waits until it is built and started, within the close's
+                // bound, and is left out otherwise.
+                while (!startAppReturned.load() && lang::monotonicMillis() < deadline) lang::sleepMillis(2);
+                if (!startAppReturned.load()) return;
                 try {
                     if (midlet::MIDlet* m = midlet::MIDlet::currentMIDlet.load()) m->destroyApp(true);
                 } catch (...) {
