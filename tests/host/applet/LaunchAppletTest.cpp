@@ -480,6 +480,9 @@ TEST_F(BrowserEditionThreads, DestroyDuringTheFirstFrameStepWaitsForTheGameThrea
     EXPECT_EQ(Emulator::em.load(), nullptr);
     // The host was freed only after the game thread had left it.
     EXPECT_FALSE(game->isAlive());
+    // A host freed under the game thread shows here, as the thread returns
+    // into it (the address sanitizer reports it).
+    EXPECT_TRUE(game->join(std::chrono::seconds(5)));
     EXPECT_TRUE(m.canvas.load()->has("keyPressed -6"));
 }
 
