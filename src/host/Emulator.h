@@ -245,10 +245,10 @@ public:
     // Held by a frame step while it paints and presents, and by the MIDlet
     // thread while it looks for a serial task and runs it, so that the two
     // never overlap. Recursive: a serial task may run a frame step itself.
-    static std::recursive_timed_mutex serialTaskLock;
+    static std::recursive_mutex serialTaskLock;
     // Takes serialTaskLock, waiting for a running serial task; unowned when
     // the run ends first.
-    static std::unique_lock<std::recursive_timed_mutex> holdSerialTasks();
+    static std::unique_lock<std::recursive_mutex> holdSerialTasks();
     // Makes the next presentation build its texture again at the new size.
     void forgetZoomImage();
     // Frames counted in the last full second; now in milliseconds.

@@ -1,7 +1,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
 #include <thread>
 
@@ -174,13 +173,16 @@ void Emulator::imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width
 }
 
 std::atomic<bool> Emulator::emuMIDletQuit{false};
-std::recursive_timed_mutex Emulator::serialTaskLock;
+std::recursive_mutex Emulator::serialTaskLock;
 
-std::unique_lock<std::recursive_timed_mutex> Emulator::holdSerialTasks() {
-    std::unique_lock lock(serialTaskLock, std::defer_lock);
-    // A task that never ends does not hold up the end of the run.
-    while (!lock.try_lock_for(std::chrono::milliseconds(10))) {
-        if (exitRequested()) break;
+std::unique_lock<std::recursive_mutex> Emulator::holdSerialTasks() {
+    // Polled rather than blocked on: a task that never ends does not hold
+    // up the end of the run. (Timed locks are also invisible to the thread
+    // sanitizer.) The poll runs only while a task runs.
+    std::unique_lock lock(serialTaskLock, std::try_to_lock);
+    while (!lock.owns_lock() && !exitRequested()) {
+        lang::sleepMillis(1);
+        lock.try_lock();
     }
     return lock;
 }

@@ -173,11 +173,12 @@ TEST_F(LifecycleThreads, ANewMidletStartsItsLoopBesideAThreadThatOutlivedDestroy
     next->startApp();
     EXPECT_TRUE(waitFor([&] { return updates.load() >= 2; })) << "the new MIDlet's loop never started";
     EXPECT_NE(LoopingMidlet::gameThread.get(), stale);
-    release = true;
-    EXPECT_TRUE(stale->join(std::chrono::seconds(10)));
+    // The new loop ends first: the two would share the back buffer.
     next->quit = true;
     host::Emulator::emuMIDletQuit = true;
     EXPECT_TRUE(LoopingMidlet::gameThread.get()->join(std::chrono::seconds(10)));
+    release = true;
+    EXPECT_TRUE(stale->join(std::chrono::seconds(10)));
     next.reset();
 }
 

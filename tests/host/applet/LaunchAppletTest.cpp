@@ -51,6 +51,10 @@ public:
     // A key handler that takes its time, while slowKeyMillis is set.
     void keyPressed(int k) override {
         if (const int ms = slowKeyMillis.load()) {
+            {
+                std::lock_guard lock(mutex);
+                keyThread = lang::currentThread();
+            }
             inSlowKey = true;
             lang::sleepMillis(ms);
         }
@@ -58,6 +62,7 @@ public:
     }
     static inline std::atomic<int> slowKeyMillis{0};
     std::atomic<bool> inSlowKey{false};
+    lang::Thread keyThread;  // the thread of the slow key handler; under mutex
 
     void add(const std::string& s) {
         std::lock_guard lock(mutex);
@@ -475,7 +480,11 @@ TEST_F(BrowserEditionThreads, DestroyDuringTheFirstFrameStepWaitsForTheGameThrea
     page.keyPress(SDLK_z);
     AppletMidlet::holdFirstRepaint = false;
     ASSERT_TRUE(waitUntil([&] { return m.canvas.load()->inSlowKey.load(); }));
-    lang::Thread game = m.game;
+    lang::Thread game;
+    {
+        std::lock_guard lock(m.canvas.load()->mutex);
+        game = m.canvas.load()->keyThread;
+    }
     destroy();
     EXPECT_EQ(Emulator::em.load(), nullptr);
     // The host was freed only after the game thread had left it.
