@@ -1,5 +1,7 @@
 #include "host/Emulator.h"
 
+#include <algorithm>
+
 #include "host/Process.h"
 #include "lang/Console.h"
 #include "profile/lcdui/Graphics.h"
@@ -90,6 +92,19 @@ void ThreadSlot::set(lang::Thread t) {
 lang::Thread ThreadSlot::get() const {
     std::lock_guard lock(mutex_);
     return thread_;
+}
+
+void ThreadSet::add(const lang::Thread& t) {
+    if (!t) return;
+    std::lock_guard lock(mutex_);
+    if (std::find(threads_.begin(), threads_.end(), t) != threads_.end()) return;
+    std::erase_if(threads_, [](const lang::Thread& old) { return !old->isAlive(); });
+    threads_.push_back(t);
+}
+
+std::vector<lang::Thread> ThreadSet::all() const {
+    std::lock_guard lock(mutex_);
+    return threads_;
 }
 
 // ---- Construction ---------------------------------------------------------------
@@ -193,11 +208,20 @@ void Emulator::run() {
     }
 
     emuForceExit = false;
+    // An exit that the applet's destroy asked for during start-up stays.
+    if (destroyRequested.load()) emuForceExit = true;
     startAppReturned = true;
+    // The destroy gave up waiting for startApp: destroyApp runs now, after it.
+    if (destroyRequested.load()) destroyAppOnce();
     while (!emuForceExit.load()) {
         try {
-            if (!emuPaintRunning.load() && emuSerially.pending()) {
-                if (auto task = emuSerially.take()) task();
+            if (emuSerially.pending()) {
+                // Never beside a frame step's paint: one that starts now waits
+                // for the task, and a running one keeps the lock.
+                std::unique_lock frameSteps(serialTaskLock, std::try_to_lock);
+                if (frameSteps.owns_lock() && !emuPaintRunning.load()) {
+                    if (auto task = emuSerially.take()) task();
+                }
             }
             if (emuCloseMIDletRequest.load()) {
                 lang::Thread t = MIDletThread.get();
@@ -227,6 +251,14 @@ void Emulator::run() {
     println(" ");
     if (exitAtTheEnd.load()) exitProcess(0);
     emuMIDletStarted = false;
+}
+
+void Emulator::destroyAppOnce() {
+    if (destroyAppTaken.exchange(true)) return;
+    try {
+        if (midlet::MIDlet* m = midlet::MIDlet::currentMIDlet.load()) m->destroyApp(true);
+    } catch (...) {
+    }
 }
 
 }  // namespace host

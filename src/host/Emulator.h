@@ -78,6 +78,19 @@ private:
     lang::Thread thread_;
 };
 
+// Every thread that has entered the frame step of one host, so that the
+// browser edition's destroy can wait for each of them before it frees the
+// host. Threads that have ended are dropped as new ones come.
+class ThreadSet {
+public:
+    void add(const lang::Thread& t);
+    std::vector<lang::Thread> all() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<lang::Thread> threads_;
+};
+
 class Emulator {
 public:
     // ---- Emulator.cpp: construction, back buffer, MIDlet thread -------------
@@ -235,6 +248,13 @@ public:
     // Set by the MIDlet when its game loop is told to end from another
     // thread: the frame step's waits end then too.
     static WakeFlag emuMIDletQuit;
+    // Held by a frame step while it paints and presents, and by the MIDlet
+    // thread while it looks for a serial task and runs it, so that the two
+    // never overlap. Recursive: a serial task may run a frame step itself.
+    static std::recursive_mutex serialTaskLock;
+    // Takes serialTaskLock, waiting for a running serial task; unowned when
+    // the run ends first.
+    static std::unique_lock<std::recursive_mutex> holdSerialTasks();
     // Makes the next presentation build its texture again at the new size.
     void forgetZoomImage();
     // Frames counted in the last full second; now in milliseconds.
@@ -344,6 +364,16 @@ public:
     // Set by the MIDlet thread once the MIDlet is built and startApp has
     // returned: from then on it may be destroyed from another thread.
     std::atomic<bool> startAppReturned{false};
+    // Set by the applet's destroy: the MIDlet thread keeps the exit flag set
+    // after startApp, and calls destroyApp itself when startApp returns
+    // after destroy gave up waiting for it.
+    std::atomic<bool> destroyRequested{false};
+    std::atomic<bool> destroyAppTaken{false};
+    // destroyApp(true) on the current MIDlet, once per host whoever asks;
+    // failures are ignored.
+    void destroyAppOnce();
+    // Every thread that ran a frame step of this host.
+    ThreadSet frameStepThreads;
 
     // ---- Instance fields --------------------------------------------------------
     std::string execClassName;

@@ -26,11 +26,7 @@ void addExitHook(std::function<void()> hook) {
     hooks().push_back(std::move(hook));
 }
 
-void exitProcess(int status) {
-    // The first caller runs the hooks and ends the process; a second one
-    // (window close racing the MIDlet thread's exit) waits here for that.
-    static std::recursive_mutex exiting;
-    exiting.lock();
+void runExitHooks() {
     std::vector<std::function<void()>> toRun;
     {
         std::lock_guard lock(hookMutex());
@@ -42,6 +38,14 @@ void exitProcess(int status) {
         } catch (...) {
         }
     }
+}
+
+void exitProcess(int status) {
+    // The first caller runs the hooks and ends the process; a second one
+    // (window close racing the MIDlet thread's exit) waits here for that.
+    static std::recursive_mutex exiting;
+    exiting.lock();
+    runExitHooks();
     std::fflush(stdout);
     std::fflush(stderr);
     ::_exit(status & 0xFF);  // -2 reaches the shell as 254, -3 as 253

@@ -13,5 +13,7 @@ namespace host {
 
 // Called once, in registration order, by exitProcess before the process ends.
 void addExitHook(std::function<void()> hook);
+// Runs the hooks registered so far and forgets them; exitProcess's first step.
+void runExitHooks();
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "host/Emulator.h"
 #include "host/Launch.h"
+#include "profile/lcdui/Canvas.h"
 #include "profile/midlet/MIDlet.h"
 #include "profile/midlet/MIDletRegistry.h"
 
@@ -132,6 +133,42 @@ TEST_F(MidletThreads, SecondSerialTaskReplacesFirstAndWaitsForPainting) {
     ASSERT_TRUE(waitFor([&] { return ran.load() != 0; }));
     lang::sleepMillis(60);
     EXPECT_EQ(ran.load(), 10);
+}
+
+TEST_F(MidletThreads, SerialTaskNeverRunsBesideAFrameStepsPaint) {
+    startIdle();
+    emulator_->emuInit();
+    struct SlowCanvas : lcdui::Canvas {
+        void paint(lcdui::Graphics&) override {
+            inPaint = true;
+            lang::sleepMillis(2);
+            inPaint = false;
+        }
+        std::atomic<bool> inPaint{false};
+    } canvas;
+    // A game thread stepping frames with short gaps between them.
+    std::atomic<bool> stop{false};
+    lang::Thread game = lang::startThread([&] {
+        while (!stop.load()) {
+            emulator_->makeMIDletRepaint();
+            lang::sleepMillis(1);
+        }
+    });
+    constexpr int kTasks = 15;
+    std::atomic<int> done{0}, overlaps{0};
+    for (int i = 0; i < kTasks; ++i) {
+        Emulator::emuSerially.post([&] {
+            for (int k = 0; k < 5; ++k) {
+                if (canvas.inPaint.load()) ++overlaps;
+                lang::sleepMillis(1);
+            }
+            ++done;
+        });
+        ASSERT_TRUE(waitFor([&] { return done.load() == i + 1; }, 10000));
+    }
+    stop = true;
+    ASSERT_TRUE(game->join(std::chrono::seconds(10)));
+    EXPECT_EQ(overlaps.load(), 0) << "in " << kTasks << " tasks";
 }
 
 TEST_F(MidletThreads, ThrowingTaskLeavesThreadAlive) {

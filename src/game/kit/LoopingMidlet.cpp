@@ -127,7 +127,13 @@ void LoopingMidlet::startApp() {
     std::lock_guard lock(startMutex);
     if (started.load()) return;
     ToolkitCanvas::skipShowNotify = true;
-    if (!gameThread.get()) gameThread.set(lang::startThread([this] { run(); }, "game"));
+    // A thread left from an earlier MIDlet of this process (one that
+    // outlived its destroyApp's wait) does not stand in for this one's.
+    lang::Thread current = gameThread.get();
+    if (!current || current != ownGameThread_) {
+        ownGameThread_ = lang::startThread([this] { run(); }, "game");
+        gameThread.set(ownGameThread_);
+    }
     started = true;
 }
 

@@ -104,6 +104,9 @@ private:
 
     std::string lastFailure_;
     bool failing_ = false;
+    // The game thread this MIDlet started; gameThread may still hold the
+    // thread of an earlier MIDlet that outlived its destroyApp.
+    lang::Thread ownGameThread_;
 };
 
 }  // namespace kit

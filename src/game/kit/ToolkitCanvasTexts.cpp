@@ -127,13 +127,10 @@ std::optional<lang::String16> ToolkitCanvas::getConfig(int32_t n) {
 
 void ToolkitCanvas::defineCommand(int32_t command, int32_t textId, int32_t kind) {
     commandTable.put(command, textId);
-    // A label that cannot be loaded is left out like no label at all, so the
-    // table holds texts only and the kind is still entered.
-    std::optional<lang::String16> label = getString(textId);
-    if (label)
-        commandTable.put(command | LABEL_KEY, *label);
-    else
-        commandTable.remove(command | LABEL_KEY);
+    // No label (text -1, or one that cannot be loaded) leaves an earlier
+    // label of the command in place, as every entry keeps its old values;
+    // the kind is still entered.
+    if (std::optional<lang::String16> label = getString(textId)) commandTable.put(command | LABEL_KEY, *label);
     commandTable.put(command | KIND_KEY, kind);
 }
 

@@ -55,16 +55,22 @@ void toCanvas(int code, bool press) {
     });
 }
 
-// Waits for t to end until deadline (monotonic milliseconds), setting the
-// exit flag again at every look: the MIDlet thread clears it once after
-// startApp, which a destroy during start-up must not lose.
-bool joinUntil(const lang::Thread& t, int64_t deadline) {
-    if (!t) return true;
-    for (;;) {
-        Emulator::emuForceExit = true;
-        if (t->join(std::chrono::milliseconds(20))) return true;
-        if (lang::monotonicMillis() >= deadline) return false;
+// Waits for t to end, at most the applet's join bound; true if it ended.
+bool joined(const lang::Thread& t) {
+    return !t || t == lang::currentThread() || t->join(std::chrono::milliseconds(LaunchApplet::DESTROY_JOIN_MILLIS));
+}
+
+// Fills the back buffer with the erase colour; on the game thread between
+// frames, or where no canvas draws at all.
+void eraseBackBuffer() {
+    auto gfx = Emulator::doubleBufferGfx.load();
+    if (!gfx) return;
+    {
+        std::lock_guard lock(Emulator::backBufferLock);
+        gfx->setColor(LaunchApplet::ERASE_COLOUR);
+        gfx->fillRect(0, 0, Emulator::canvasWidth.load(), Emulator::canvasHeight.load());
     }
+    Emulator::println("Screen erased.");
 }
 
 }  // namespace
@@ -106,29 +112,33 @@ void LaunchApplet::stop() {
 }
 
 void LaunchApplet::destroy() {
-    const int64_t deadline = lang::monotonicMillis() + DESTROY_JOIN_MILLIS;
-    // The start-up thread publishes the host; it has to be done first.
-    const bool builtUp = joinUntil(startup_, deadline);
+    // Each wait has a bound of its own. The start-up thread publishes the
+    // host; it has to be done first.
+    const bool builtUp = joined(startup_);
     Emulator::applet = nullptr;
-    // destroyApp is not to run on a MIDlet still being built or started.
-    if (Emulator* starting = Emulator::em.load()) {
-        lang::Thread t = starting->runThread.get();
-        while (!starting->startAppReturned.load() && t && t->isAlive() && lang::monotonicMillis() < deadline) {
+    Emulator* host = Emulator::em.load();
+    if (host) {
+        host->destroyRequested = true;
+        // destroyApp never runs beside the MIDlet's construction or startApp.
+        lang::Thread t = host->runThread.get();
+        const int64_t deadline = lang::monotonicMillis() + DESTROY_JOIN_MILLIS;
+        while (!host->startAppReturned.load() && t && t->isAlive() && lang::monotonicMillis() < deadline) {
             lang::sleepMillis(2);
         }
     }
-    Emulator* host = Emulator::em.exchange(nullptr);
+    Emulator::em.store(nullptr);
     Emulator::emuForceExit = true;
-    try {
-        if (midlet::MIDlet* m = midlet::MIDlet::currentMIDlet.load()) m->destroyApp(true);
-    } catch (...) {
-    }
+    // A startApp still running is followed by destroyApp on the MIDlet
+    // thread, when it returns.
+    if (host && host->startAppReturned.load()) host->destroyAppOnce();
     myThread = nullptr;
     startup_ = nullptr;
     if (!host || !builtUp) return;
-    // Both run on the host object: the MIDlet thread's loop, and the game
-    // thread inside the frame step.
-    const bool ended = joinUntil(host->runThread.get(), deadline) && joinUntil(host->MIDletThread.get(), deadline);
+    // Both run on the host object: the MIDlet thread's loop, and every thread
+    // that ran a frame step (the game thread, and the MIDlet thread for a
+    // serial task).
+    bool ended = joined(host->runThread.get());
+    for (const lang::Thread& t : host->frameStepThreads.all()) ended = joined(t) && ended;
     if (ended) delete host;
 }
 
@@ -173,14 +183,17 @@ void LaunchApplet::keyReleased(int32_t key) {
 }
 
 void LaunchApplet::erase() {
-    auto gfx = Emulator::doubleBufferGfx.load();
-    if (!gfx) return;
-    {
-        std::lock_guard lock(Emulator::backBufferLock);
-        gfx->setColor(ERASE_COLOUR);
-        gfx->fillRect(0, 0, Emulator::canvasWidth.load(), Emulator::canvasHeight.load());
+    if (!Emulator::doubleBufferGfx.load()) return;
+    // The game draws its frame through the back buffer's Graphics before its
+    // frame step: the erase waits on the game thread for the next step, as
+    // the canvas calls do.
+    Emulator* host = Emulator::em.load();
+    lcdui::Canvas* current = Emulator::canvas.load();
+    if (host && current) {
+        host->canvasCalls.post(current, [](lcdui::Canvas&) { eraseBackBuffer(); });
+        return;
     }
-    Emulator::println("Screen erased.");
+    eraseBackBuffer();  // no canvas: nothing draws the frame
 }
 
 // ---- Pointer ------------------------------------------------------------------------------

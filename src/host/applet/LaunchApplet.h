@@ -54,9 +54,9 @@ public:
     static constexpr int CANVAS_WIDTH = 550;
     static constexpr int CANVAS_HEIGHT = 500;
     static constexpr int ERASE_COLOUR = 0xF5B9AF;
-    // The longest stop waits for the start-up thread, and destroy for the
-    // host's threads; a host whose threads are still running then is never
-    // released.
+    // The longest each wait of stop and destroy lasts: for the start-up
+    // thread, for startApp to return, and for each of the host's threads. A
+    // host whose threads are still running then is never released.
     static constexpr int DESTROY_JOIN_MILLIS = 5000;
 
 private:

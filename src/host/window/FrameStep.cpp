@@ -24,14 +24,21 @@ void clipToCanvas(G& g, int width, int height) {
 }  // namespace
 
 void Emulator::makeMIDletRepaint() {
+    // Recorded before anything else: the browser edition's destroy frees
+    // this host only once every thread that entered a frame step has ended.
+    const lang::Thread self = lang::currentThread();
+    frameStepThreads.add(self);
+    MIDletThread.set(self);
+
     HostWake::waitUntil([] { return (!emuResizeHold.load() && !emuMenuHold.load()) || exitRequested(); });
 
     deliverCanvasCalls();
     deliverPointerEvents();
 
-    MIDletThread.set(lang::currentThread());
     if (emuCloseMIDletRequest.load()) throw lang::ThreadStop{};
 
+    // Serial tasks stay out from here to the end of the presentation.
+    std::unique_lock serialTasks = holdSerialTasks();
     emuPaintRunning = true;
     struct PaintRunning {
         ~PaintRunning() { emuPaintRunning = false; }
@@ -39,7 +46,7 @@ void Emulator::makeMIDletRepaint() {
     auto image = doubleBufferImg.load();
     auto gfx = doubleBufferGfx.load();
     lcdui::Canvas* current = canvas.load();
-    if (image && gfx && current) {
+    if (image && gfx && current && serialTasks.owns_lock()) {
         {
             std::lock_guard lock(backBufferLock);
             try {
@@ -56,6 +63,7 @@ void Emulator::makeMIDletRepaint() {
         forceRender();
     }
     emuPaintRunning = false;
+    if (serialTasks.owns_lock()) serialTasks.unlock();
 
     while (emuMIDletPaused.load() && !emuRunOneTick.load() && !exitRequested()) {
         // The notifications of the deactivation (and of the activation that
@@ -98,6 +106,7 @@ void Emulator::forceRender() {
 
 void Emulator::requestPresentation() {
     if (AppletContainer* page = applet.load()) {
+        presentRequested = true;
         page->repaint();  // the container's update marks it done
         return;
     }
@@ -172,6 +181,19 @@ void Emulator::imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width
 }
 
 WakeFlag Emulator::emuMIDletQuit{false};
+std::recursive_mutex Emulator::serialTaskLock;
+
+std::unique_lock<std::recursive_mutex> Emulator::holdSerialTasks() {
+    // Polled rather than blocked on: a task that never ends does not hold
+    // up the end of the run. (Timed locks are also invisible to the thread
+    // sanitizer.) The poll runs only while a task runs.
+    std::unique_lock lock(serialTaskLock, std::try_to_lock);
+    while (!lock.owns_lock() && !exitRequested()) {
+        lang::sleepMillis(1);
+        lock.try_lock();
+    }
+    return lock;
+}
 
 bool Emulator::exitRequested() {
     return emuForceExit.load() || emuWindowClosing.load() || emuMIDletQuit.load();

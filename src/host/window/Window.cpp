@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <mutex>
 
 #include "host/Emulator.h"
 #include "host/Process.h"
@@ -54,6 +55,44 @@ void applyIcon(SDL_Window* frame, const std::shared_ptr<lcdui::Image>& image) {
     SDL_FreeSurface(icon);
 }
 
+// The longest an exit waits for the window thread to leave full screen.
+constexpr int EXIT_LEAVE_FULL_SCREEN_MILLIS = 500;
+
+// Leaves full screen, which gives the display its desktop mode back: the
+// process ends with _exit, and an X server keeps a mode that a client
+// switched to after the client is gone.
+void leaveFullScreenAtExit() {
+    Emulator* e = Emulator::em.load();
+    if (!e) return;
+    auto leave = [e] {
+        if (e->frame && (SDL_GetWindowFlags(e->frame) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowFullscreen(e->frame, 0);
+    };
+    if (onWindowThread(*e)) {
+        leave();
+        return;
+    }
+    const uint32_t type = Emulator::wakeEventType.load();
+    if (type == 0) return;
+    const unsigned long ticket = e->windowTasks.post(leave);
+    SDL_Event wake{};
+    wake.type = type;
+    SDL_PushEvent(&wake);
+    // Bounded: the window thread may itself be ending the process.
+    const int64_t deadline = lang::monotonicMillis() + EXIT_LEAVE_FULL_SCREEN_MILLIS;
+    e->windowTasks.waitDone(ticket, [deadline] { return lang::monotonicMillis() >= deadline; });
+}
+
+// One desktop event; a handler's failure loses that event only, so that the
+// window thread never ends the process past its exit hooks.
+void handleGuarded(Emulator& host, const SDL_Event& event) {
+    try {
+        host.handleEvent(event);
+    } catch (const std::exception& ex) {
+        Emulator::println(std::string("Event exception: ") + ex.what());
+        lang::writeStderrLine(std::string("Event exception: ") + ex.what());
+    }
+}
+
 }  // namespace
 
 // ---- Window forms -------------------------------------------------------------------
@@ -87,6 +126,8 @@ void Emulator::setupWindow(bool fullScreen) {
     SDL_SetWindowResizable(frame, SDL_FALSE);
 
     if (emuFullScreenEnabled.load()) {
+        static std::once_flag exitHook;
+        std::call_once(exitHook, [] { addExitHook(leaveFullScreenAtExit); });
         canvasZoom = 1;
         SDL_SetWindowBordered(frame, SDL_FALSE);
         device = std::max(0, SDL_GetWindowDisplayIndex(frame));
@@ -286,15 +327,25 @@ void Emulator::windowClosing() {
     const int64_t deadline = lang::monotonicMillis() + CLOSE_JOIN_MILLIS;
     // destroyApp may wait for the game thread; it runs on its own thread so
     // that the close is bounded in time whatever it does.
-    lang::Thread closer = lang::startThread(
-        [] {
-            try {
-                if (midlet::MIDlet* m = midlet::MIDlet::currentMIDlet.load()) m->destroyApp(true);
-            } catch (...) {
-            }
-        },
-        "destroyApp");
-    closer->join(std::chrono::milliseconds(CLOSE_JOIN_MILLIS));
+    lang::Thread closer;
+    try {
+        closer = lang::startThread(
+            [this, deadline] {
+                // The MIDlet is published by its base constructor: destroyApp
+                // waits until it is built and started, within the close's
+                // bound, and is left out otherwise.
+                while (!startAppReturned.load() && lang::monotonicMillis() < deadline) lang::sleepMillis(2);
+                if (!startAppReturned.load()) return;
+                try {
+                    if (midlet::MIDlet* m = midlet::MIDlet::currentMIDlet.load()) m->destroyApp(true);
+                } catch (...) {
+                }
+            },
+            "destroyApp");
+    } catch (const std::exception&) {
+        // No thread to bound it with: the close goes on without destroyApp.
+    }
+    if (closer) closer->join(std::chrono::milliseconds(CLOSE_JOIN_MILLIS));
     if (lang::Thread game = MIDletThread.get()) {
         game->join(std::chrono::milliseconds(std::max<int64_t>(0, deadline - lang::monotonicMillis())));
     }
@@ -361,8 +412,8 @@ void Emulator::pumpEvents(int timeoutMillis) {
     if (presentRequested.load()) wait = std::min(wait, presentPacer.millisUntilDue(PresentPacer::nowMicros()));
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, wait)) {
-        handleEvent(e);
-        while (SDL_PollEvent(&e)) handleEvent(e);
+        handleGuarded(*this, e);
+        while (SDL_PollEvent(&e)) handleGuarded(*this, e);
     }
     runWindowTasks();
     if (presentPacer.microsUntilDue(PresentPacer::nowMicros()) == 0 && presentRequested.exchange(false)) {

@@ -285,7 +285,17 @@ void Image::getRGB(std::vector<int32_t>& rgbData, int offset, int scanlength, in
         (x < 0 || y < 0 || int64_t(x) + width > pic->width || int64_t(y) + height > pic->height)) {
         throw lang::IndexOutOfBoundsException("getRGB region outside the image");
     }
-    readRegion(*pic, x, y, width, height, rgbData.data() + offset, scanlength);
+    int32_t* out = rgbData.data() + offset;
+    readRegion(*pic, x, y, width, height, out, scanlength);
+    if (pic == buffImage.get()) return;
+    // A decoded picture is read as if drawn onto transparent black: pixels
+    // of alpha 0 give 0, whatever colour the file stored under them.
+    for (int j = 0; j < height; ++j) {
+        int32_t* row = out + int64_t(j) * scanlength;
+        for (int i = 0; i < width; ++i) {
+            if ((uint32_t(row[i]) >> 24) == 0) row[i] = 0;
+        }
+    }
 }
 
 bool Image::isMutable() const {

@@ -171,6 +171,13 @@ void holdLibraryState() {
 std::mutex pathsMutex;
 std::optional<std::vector<std::string>> pathsOverride;
 
+// Synths share loaded soundfont samples through a cache of the library,
+// which is locked by a lock the thread sanitizer cannot see. Loading a
+// soundfont and deleting a synth (which releases its share) take this lock
+// too, so the hand-over of cached samples between threads is visibly
+// ordered; both are rare.
+std::mutex soundFontCacheMutex;
+
 }  // namespace
 
 std::vector<std::string> MidiSystem::soundFontPaths() {
@@ -264,7 +271,10 @@ struct MidiSequencer::Impl {
 
     ~Impl() {
         if (player) delete_fluid_player(player);
-        if (synth) delete_fluid_synth(synth);
+        if (synth) {
+            std::lock_guard lock(soundFontCacheMutex);
+            delete_fluid_synth(synth);
+        }
         if (settings) delete_fluid_settings(settings);
     }
 
@@ -373,6 +383,7 @@ void MidiSequencer::connect(std::shared_ptr<MidiSynthesizer> synthesizer) {
     if (!impl_->synth) throw lang::IllegalStateException("sequencer not open");
     if (!synthesizer || !synthesizer->isOpen()) throw MidiUnavailableException("synthesizer not open");
     std::string font = synthesizer->soundFont();
+    std::lock_guard cacheLock(soundFontCacheMutex);
     if (fluid_synth_sfload(impl_->synth, font.c_str(), 1) == FLUID_FAILED) {
         throw MidiUnavailableException("soundfont could not be loaded: " + font);
     }

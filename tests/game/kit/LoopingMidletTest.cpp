@@ -153,6 +153,36 @@ TEST_F(LifecycleThreads, DestroyAppTrueReturnsWhileTheGameThreadIsStuckInAHook) 
     EXPECT_EQ(midlet->count("app 3"), 1) << "the loop ends without a second exit event";
 }
 
+TEST_F(LifecycleThreads, ANewMidletStartsItsLoopBesideAThreadThatOutlivedDestroyApp) {
+    std::atomic<bool> release{false};
+    std::atomic<bool> inHook{false};
+    midlet->onUpdate = [&](int) {
+        inHook = true;
+        while (!release.load()) lang::sleepMillis(2);
+    };
+    midlet->startApp();
+    ASSERT_TRUE(waitFor([&] { return inHook.load(); }));
+    midlet->destroyApp(true);
+    lang::Thread stale = LoopingMidlet::gameThread.get();
+    ASSERT_TRUE(stale && stale->isAlive());
+
+    // The next run of the process (the browser edition built again).
+    host::Emulator::emuMIDletQuit = false;
+    auto next = std::make_unique<kittest::FakeMidlet>();
+    std::atomic<int> updates{0};
+    next->onUpdate = [&](int) { ++updates; };
+    next->startApp();
+    EXPECT_TRUE(waitFor([&] { return updates.load() >= 2; })) << "the new MIDlet's loop never started";
+    EXPECT_NE(LoopingMidlet::gameThread.get(), stale);
+    // The new loop ends first: the two would share the back buffer.
+    next->quit = true;
+    host::Emulator::emuMIDletQuit = true;
+    EXPECT_TRUE(LoopingMidlet::gameThread.get()->join(std::chrono::seconds(10)));
+    release = true;
+    EXPECT_TRUE(stale->join(std::chrono::seconds(10)));
+    next.reset();
+}
+
 TEST_F(LifecycleThreads, DestroyAppTrueReleasesAFrameStepWaitingForPresentation) {
     emu.reset();
     auto stalled = std::make_unique<StalledPresenter>();

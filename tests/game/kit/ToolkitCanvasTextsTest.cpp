@@ -293,6 +293,22 @@ TEST_F(Texts, DefineCommandEntersLabelAndKind) {
     EXPECT_EQ(ToolkitCanvas::textCache.get(3), u"Back");
 }
 
+TEST_F(Texts, DefineCommandWithoutALabelKeepsTheEarlierLabel) {
+    set.putText(0, 3, "Back");
+    write();
+    using V = ToolkitCanvas::CommandValue;
+    auto& t = ToolkitCanvas::commandTable;
+    for (int32_t none : {-1, 0x50009}) {  // no text, and a text that cannot be loaded
+        ToolkitCanvas::defineCommand(2, 3, 1);
+        ToolkitCanvas::defineCommand(2, none, 4);
+        EXPECT_EQ(t.get(2), V(none));
+        EXPECT_EQ(t.get(2 | 0x1000000), V(String16(u"Back"))) << none;
+        EXPECT_EQ(t.get(2 | 0x3000000), V(4));
+    }
+    ToolkitCanvas::defineCommand(2, -2, 0);  // the empty text is a label
+    EXPECT_EQ(t.get(2 | 0x1000000), V(String16()));
+}
+
 // ---- Start-up -----------------------------------------------------------------------
 
 TEST_F(Texts, StartUpSetsSoftKeysFontAndRenewsTheTables) {

@@ -22,6 +22,7 @@
 #include "profile/lcdui/Canvas.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/lcdui/Image.h"
+#include "profile/lcdui/Raster.h"
 #include "profile/midlet/MIDlet.h"
 #include "profile/midlet/MIDletRegistry.h"
 #include "profile/rms/RecordStore.h"
@@ -47,6 +48,21 @@ public:
         testsupport::paintQuadrants(g, w, h);
     }
     void wheelScrolled(int, int, bool) override { add("wheelScrolled"); }
+    // A key handler that takes its time, while slowKeyMillis is set.
+    void keyPressed(int k) override {
+        if (const int ms = slowKeyMillis.load()) {
+            {
+                std::lock_guard lock(mutex);
+                keyThread = lang::currentThread();
+            }
+            inSlowKey = true;
+            lang::sleepMillis(ms);
+        }
+        ReportingCanvas::keyPressed(k);
+    }
+    static inline std::atomic<int> slowKeyMillis{0};
+    std::atomic<bool> inSlowKey{false};
+    lang::Thread keyThread;  // the thread of the slow key handler; under mutex
 
     void add(const std::string& s) {
         std::lock_guard lock(mutex);
@@ -78,26 +94,48 @@ public:
         last.compare_exchange_strong(self, nullptr);
     }
     void startApp() override {
+        inStartApp = true;
+        while (holdStartApp.load()) lang::sleepMillis(2);
         owned = std::make_unique<PatternCanvas>();  // kept past destroy, as the host expects
         canvas = owned.get();
         game = lang::startThread(
             [this] {
+                while (holdFirstRepaint.load()) lang::sleepMillis(2);
                 while (!quit.load() && !Emulator::emuForceExit.load()) {
+                    if (drawsBeforeRepaint.load()) drawOwnFrame();
                     canvas.load()->repaint();
                     ++returns;
                     lang::sleepMillis(1);
                 }
             },
             "game");
+        inStartApp = false;
     }
     void pauseApp() override {}
     void appEventOccurred(int) override {}
     void destroyApp(bool) override {
+        if (inStartApp.load()) destroyedInStartApp = true;
+        ++destroyCalls;
         destroyed = true;
         quit = true;
-        game->join(std::chrono::seconds(10));
+        if (game) game->join(std::chrono::milliseconds(gameJoinMillis.load()));
         throw lang::RuntimeException("destroyApp fails");  // the applet ignores it
     }
+    // As the kit does: the whole frame drawn through the back buffer's
+    // Graphics before the frame step, and checked right after.
+    void drawOwnFrame() {
+        auto gfx = Emulator::doubleBufferGfx.load();
+        auto image = Emulator::doubleBufferImg.load();
+        gfx->setColor(0x00FF00);
+        gfx->fillRect(0, 0, Emulator::canvasWidth, Emulator::canvasHeight);
+        if (image->pixels()[0] != kGreen) ++lostFills;
+        ++ownFrames;
+    }
+
+    // Test switches, read by the next MIDlet.
+    static inline std::atomic<bool> holdStartApp{false};
+    static inline std::atomic<bool> holdFirstRepaint{false};
+    static inline std::atomic<int> gameJoinMillis{10000};
 
     static std::atomic<AppletMidlet*> last;
     std::unique_ptr<PatternCanvas> owned;
@@ -106,6 +144,12 @@ public:
     std::atomic<int> returns{0};
     std::atomic<bool> quit{false};
     std::atomic<bool> destroyed{false};
+    std::atomic<bool> inStartApp{false};
+    std::atomic<bool> destroyedInStartApp{false};
+    std::atomic<int> destroyCalls{0};
+    std::atomic<bool> drawsBeforeRepaint{false};
+    std::atomic<int> ownFrames{0};
+    std::atomic<int> lostFills{0};
 };
 std::atomic<AppletMidlet*> AppletMidlet::last{nullptr};
 
@@ -148,6 +192,10 @@ protected:
         midlet::registerMIDlet<AppletMidlet>(host::Launch::MIDLET_CLASS);
     }
     void TearDown() override {
+        PatternCanvas::slowKeyMillis = 0;
+        AppletMidlet::holdStartApp = false;
+        AppletMidlet::holdFirstRepaint = false;
+        AppletMidlet::gameJoinMillis = 10000;
         if (!destroyed) {
             page.stop();
             page.destroy();
@@ -342,6 +390,7 @@ TEST_F(BrowserEditionThreads, EraseOnReleaseFillsTheBackBufferAndShowsAtTheNextP
     page.keyRelease(SDLK_d);
     testing::internal::CaptureStdout();
     page.keyRelease(SDLK_e);
+    drainKeys();  // the erase runs on the game thread, queued with the keys
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_THAT(out, HasSubstr("[EMU Screen erased.]\n"));
     EXPECT_EQ(pixel(0, 0), kErased);
@@ -416,6 +465,102 @@ TEST_F(BrowserEditionThreads, DestroyWithoutStopWhileTheMidletStarts) {
     EXPECT_EQ(Emulator::em.load(), nullptr);
     EXPECT_EQ(Emulator::applet.load(), nullptr);
     EXPECT_TRUE(waitUntil([&] { return threadCount() <= before; }));
+}
+
+TEST_F(BrowserEditionThreads, DestroyDuringTheFirstFrameStepWaitsForTheGameThread) {
+    // The game's first frame step runs a slow key handler; destroyApp waits
+    // for the game thread only briefly, as the kit's does.
+    AppletMidlet::holdFirstRepaint = true;
+    AppletMidlet::gameJoinMillis = 20;
+    PatternCanvas::slowKeyMillis = 400;
+    page.init();
+    page.start();
+    ASSERT_TRUE(waitUntil([] { return AppletMidlet::last.load() && AppletMidlet::last.load()->canvas; }));
+    AppletMidlet& m = *AppletMidlet::last.load();
+    page.keyPress(SDLK_z);
+    AppletMidlet::holdFirstRepaint = false;
+    ASSERT_TRUE(waitUntil([&] { return m.canvas.load()->inSlowKey.load(); }));
+    lang::Thread game;
+    {
+        std::lock_guard lock(m.canvas.load()->mutex);
+        game = m.canvas.load()->keyThread;
+    }
+    destroy();
+    EXPECT_EQ(Emulator::em.load(), nullptr);
+    // The host was freed only after the game thread had left it.
+    EXPECT_FALSE(game->isAlive());
+    // A host freed under the game thread shows here, as the thread returns
+    // into it (the address sanitizer reports it).
+    EXPECT_TRUE(game->join(std::chrono::seconds(5)));
+    EXPECT_TRUE(m.canvas.load()->has("keyPressed -6"));
+}
+
+TEST_F(BrowserEditionThreads, DestroyDuringASlowStartAppRunsDestroyAppAfterItAndEndsTheRun) {
+    AppletMidlet::holdStartApp = true;
+    page.init();
+    ASSERT_TRUE(waitUntil([] { return AppletMidlet::last.load() && AppletMidlet::last.load()->inStartApp; }));
+    AppletMidlet& m = *AppletMidlet::last.load();
+    lang::Thread midletThread = Emulator::em.load()->runThread.get();
+    // destroy waits for startApp as long as it may, then goes on; startApp
+    // returns only after that.
+    std::thread destroyer([&] { destroy(); });
+    ASSERT_TRUE(waitUntil([] { return Emulator::em.load() == nullptr; }, 30000));
+    EXPECT_EQ(m.destroyCalls.load(), 0) << "destroyApp ran beside startApp";
+    AppletMidlet::holdStartApp = false;
+    destroyer.join();
+    EXPECT_TRUE(waitUntil([&] { return !midletThread->isAlive(); }, 20000)) << "the exit was lost";
+    EXPECT_EQ(m.destroyCalls.load(), 1);
+    EXPECT_FALSE(m.destroyedInStartApp.load());
+    EXPECT_TRUE(Emulator::emuForceExit.load());
+    EXPECT_TRUE(waitUntil([&] { return !m.game || !m.game->isAlive(); }));
+}
+
+TEST_F(BrowserEditionThreads, EraseNeverMeetsTheGamesOwnDrawing) {
+    AppletMidlet& m = boot();
+    m.canvas.load()->drawing = false;
+    m.drawsBeforeRepaint = true;
+    ASSERT_TRUE(waitUntil([&] { return m.ownFrames.load() > 2; }));
+    for (int i = 0; i < 200; ++i) page.keyRelease(SDLK_e);
+    const int frames = m.ownFrames.load();
+    ASSERT_TRUE(waitUntil([&] { return m.ownFrames.load() > frames + 2; }));
+    EXPECT_EQ(m.lostFills.load(), 0) << "of " << m.ownFrames.load() << " frames";
+    // Each erase ran in a frame step: the presentation after it shows it.
+    m.drawsBeforeRepaint = false;
+    page.keyRelease(SDLK_e);
+    ASSERT_TRUE(waitUntil([&] {
+        host::HostImage f = page.lastFrame();
+        return f.pixels[0] == kErased;
+    }));
+}
+
+TEST(BrowserEditionPresentation, OnlyARequestedPresentationEndsTheFrameStepsWait) {
+    Emulator::resetForTests();
+    struct Page : host::AppletContainer {
+        void showDocument(const std::string&, const std::string&) override {}
+        void repaint() override { ++repaints; }
+        int repaints = 0;
+    } container;
+    Emulator::applet = &container;
+    Emulator::canvasWidth = 2;
+    Emulator::canvasHeight = 2;
+    {
+        Emulator host;
+        host.emuInit();
+        auto area = std::make_shared<host::HostImage>();
+        area->width = area->height = 2;
+        area->pixels.assign(4, kBlue);
+        lcdui::Raster g(area);
+        Emulator::emuMakePaint = true;  // a frame step waits
+        host.update(g);                 // an expose: nobody asked
+        EXPECT_TRUE(Emulator::emuMakePaint.load());
+        EXPECT_EQ(area->pixels[0], kBlue) << "an expose read the back buffer";
+        host.requestPresentation();
+        EXPECT_EQ(container.repaints, 1);
+        host.update(g);
+        EXPECT_FALSE(Emulator::emuMakePaint.load());
+        EXPECT_EQ(area->pixels[0], 0xFFFFFFFFu);  // the white back buffer
+    }
+    Emulator::resetForTests();
 }
 
 TEST(BrowserEditionKeys, DeveloperKeysWithoutAHost) {

@@ -25,6 +25,17 @@ TEST(WindowCloseThreads, ClosingWhilePausedOrMidFrameEndsWithZero) {
     }
 }
 
+// A close while the MIDlet is still being built ends the run without
+// calling into the half-built object.
+TEST(WindowCloseThreads, ClosingWhileTheMidletIsBuiltNeverDestroysItHalfBuilt) {
+    TempDir dir;
+    auto r = runChild({FF_WINDOWHOST, "-canvas", "40", "30"}, dir.path(), 20000,
+                      {"EMU_WINDOW_TEST=close-building", "SDL_VIDEODRIVER=dummy"});
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.find("destroyApp"), std::string::npos) << r.out;
+}
+
 // The first start in a fresh folder takes the whole screen at zoom 1 and
 // leaves an empty settings store; a stored window keeps the asked-for zoom.
 TEST(WindowStart, FreshFolderStartsFullScreenAndAStoredWindowIsKept) {

@@ -3,6 +3,7 @@
 
 #include "FakePresenter.h"
 #include "host/Emulator.h"
+#include "host/Process.h"
 
 using host::DisplayMode;
 using host::Emulator;
@@ -192,4 +193,44 @@ TEST_F(WindowThreads, FrameStepSwitchesTheScreenAndPresents) {
     EXPECT_FALSE(Emulator::emuMakePaint.load());
     EXPECT_EQ(canvas.take(), (Log{"paint"}));
     EXPECT_EQ(emu->zoomTextureWidth, 64);
+}
+
+TEST_F(Window, TheExitLeavesFullScreen) {
+    Emulator::initialStartup = false;
+    emu->setupWindow(true);
+    ASSERT_NE(emu->frame, nullptr) << SDL_GetError();
+    ASSERT_NE(flags() & SDL_WINDOW_FULLSCREEN, 0u);
+    host::runExitHooks();  // what exitProcess does before _exit
+    EXPECT_EQ(flags() & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+namespace {
+// A host whose activation handler fails.
+class FailingHost : public Emulator {
+public:
+    void windowActivated() override { throw lang::IllegalStateException("handler fails"); }
+};
+}  // namespace
+
+TEST(WindowEvents, AFailingHandlerLosesItsEventOnly) {
+    Emulator::resetForTests();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        FailingHost host;
+        Emulator::emuShowDebugInfo = false;
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        SDL_Event next{};
+        next.type = SDL_WINDOWEVENT;
+        next.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        ASSERT_EQ(SDL_PushEvent(&next), 1);
+        testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(host.pumpEvents(10));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("Event exception: handler fails"), std::string::npos);
+        EXPECT_TRUE(Emulator::emuMIDletPaused.load());  // the next event was handled
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Emulator::resetForTests();
 }

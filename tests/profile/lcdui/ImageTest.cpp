@@ -131,6 +131,25 @@ TEST_F(ImageTest, DecodedPicturesReadTransparentOutside) {
     EXPECT_EQ(rgbOf(*img)[0], o);
 }
 
+TEST_F(ImageTest, DecodedPicturesReadFullyTransparentPixelsAsZero) {
+    // Magenta kept under alpha 0, a half-transparent and an opaque pixel.
+    pngtest::PngSpec spec;
+    spec.width = 3;
+    const pngtest::Bytes png = pngtest::writePng(spec, {0xFF, 0, 0xFF, 0, 0x10, 0x20, 0x30, 0x80, 1, 2, 3, 0xFF});
+    const std::vector<int32_t> want = {0, int32_t(0x80102030), int32_t(0xFF010203)};
+    FakeApplet page;
+    for (bool browser : {false, true}) {
+        Emulator::applet = browser ? &page : nullptr;
+        auto img = Image::createImage(png, 0, int(png.size()));
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(rgbOf(*img), want) << (browser ? "browser" : "desktop");
+    }
+    Emulator::applet = nullptr;
+    // Mutable and RGB images give back what they hold.
+    auto rgb = Image::createRGBImage({int32_t(0x00FF00FF)}, 1, 1, true);
+    EXPECT_EQ(rgbOf(*rgb), std::vector<int32_t>{0x00FF00FF});
+}
+
 TEST_F(ImageTest, DesktopRoadDecodesEveryKindOfPng) {
     struct Kind {
         int colorType, bitDepth;
@@ -163,7 +182,10 @@ TEST_F(ImageTest, DesktopRoadDecodesEveryKindOfPng) {
         auto img = Image::internalCreateImage(png, 0, int(png.size()));
         ASSERT_NE(img, nullptr) << k.colorType << "/" << k.bitDepth;
         std::vector<int32_t> got = rgbOf(*img);
-        EXPECT_EQ(std::vector<uint32_t>(got.begin(), got.end()), want.argb) << k.colorType << "/" << k.bitDepth;
+        // getRGB reads fully transparent pixels as 0.
+        std::vector<uint32_t> wanted = want.argb;
+        for (uint32_t& p : wanted) p = (p >> 24) == 0 ? 0 : p;
+        EXPECT_EQ(std::vector<uint32_t>(got.begin(), got.end()), wanted) << k.colorType << "/" << k.bitDepth;
     }
     // 16-bit samples keep their high byte, with no gamma conversion.
     pngtest::PngSpec deep;

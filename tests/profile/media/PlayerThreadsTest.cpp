@@ -15,9 +15,9 @@ using mediatest::waitFor;
 
 namespace {
 
-// These run under the thread sanitizer, so none of them loads a soundfont:
-// FluidSynth loads soundfonts on OpenMP threads, whose synchronisation the
-// sanitizer cannot follow. PlayerStress below has the soundfont.
+// These run under the thread sanitizer too. Without a soundfont here;
+// MidiSoundFontThreads below loads one (its OpenMP loader threads are
+// suppressed in tests/sanitizers/tsan.supp).
 class PlayerThreads : public CaptureTest {
 protected:
     void SetUp() override {
@@ -122,8 +122,7 @@ TEST_F(PlayerThreads, MidiStartStopAndCloseFromTwoThreads) {
 }
 
 namespace {
-// Not a *Threads suite: the thread sanitizer run leaves it out.
-class PlayerStress : public PlayerThreads {
+class MidiSoundFontThreads : public PlayerThreads {
 protected:
     void SetUp() override {
         PlayerThreads::SetUp();
@@ -132,7 +131,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(PlayerStress, MidiWithSoundFontFromTwoThreads) {
+TEST_F(MidiSoundFontThreads, StartStopAndCloseFromTwoThreads) {
     if (!media::MidiSystem::findSoundFont()) GTEST_SKIP() << "no soundfont installed";
     testing::internal::CaptureStdout();
     {

@@ -6,6 +6,7 @@
 //                     once the canvas has had hideNotify
 //   close-midframe  - the window closes while a paint is under way
 //   quit            - reports the window's form after the first frame and ends
+//   close-building  - the window closes while the MIDlet's constructor runs
 // In the close modes destroyApp raises a failure after waiting for the game
 // thread, as a game's shutdown may.
 #include <SDL.h>
@@ -83,6 +84,15 @@ public:
 
 class WindowTestMidlet : public midlet::MIDlet {
 public:
+    WindowTestMidlet() {
+        if (mode() == "close-building") {
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+            lang::sleepMillis(3000);  // a slow build; the close ends the process first
+        }
+        built_ = true;
+    }
     void startApp() override {
         canvas_ = new PatternCanvas();  // lives for the process, as the host expects
         game_ = lang::startThread([this] { gameLoop(); }, "game");
@@ -90,7 +100,8 @@ public:
     void pauseApp() override {}
     void appEventOccurred(int) override {}
     void destroyApp(bool) override {
-        say("destroyApp");
+        say(built_.load() ? "destroyApp" : "destroyApp on a half-built MIDlet");
+        if (!game_) return;
         quit_ = true;
         game_->join(std::chrono::seconds(30));  // unbounded for the host's purposes
         if (mode() != "pattern") throw std::runtime_error("destroyApp fails");
@@ -121,6 +132,7 @@ private:
     PatternCanvas* canvas_ = nullptr;
     lang::Thread game_;
     std::atomic<bool> quit_{false};
+    std::atomic<bool> built_{false};
 };
 
 }  // namespace
