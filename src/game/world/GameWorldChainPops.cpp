@@ -70,6 +70,7 @@ void GameWorld::spreadPop(Entity& e) {
         int32_t reach;
         if (fading) {
             if (!insideViewBounds(o)) continue;
+            // The fade term is 0 while fadeRadius is 0 (fadeByDistance).
             reach = wadd(fadeByDistance(e), o.radius);
         } else {
             reach = sar(wmul(wadd(o.radius, e.radius), popReach), 7);

@@ -202,6 +202,7 @@ void GameWorld::updateCameraTarget() {
 }
 
 bool GameWorld::canFire() {
+    // A shot whose slot was spawned again is no shot in flight.
     const Entity* shot = EntityPool::resolve(projectile);
     const bool inFlight = shot && shot->hasFlags(Entity::FLAG_FLYING);
     if (levelKind == 2 && hasActiveTrackers()) return false;

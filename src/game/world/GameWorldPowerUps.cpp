@@ -42,7 +42,9 @@ constexpr int32_t BEAM_EFFECT = 18;
 int32_t abs32(int32_t v) { return v < 0 ? wneg(v) : v; }
 
 // The shot the armed power-up acts on: the projectile while it is in play
-// and still flying.
+// and still flying. Guarded: the projectile is a handle, so once its slot
+// was removed and spawned again the new bubble is no shot, and no power-up
+// acts on that innocent bubble.
 Entity* liveShot() {
     Entity* e = EntityPool::resolve(GameWorld::projectile);
     if (!e || !e->hasFlags(Entity::FLAG_IN_PLAY) || !e->hasFlags(Entity::FLAG_FLYING)) return nullptr;
