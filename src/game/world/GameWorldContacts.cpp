@@ -348,8 +348,9 @@ bool GameWorld::contactFilter(Entity& obstacle, Entity& mover) {
     }
 
     if (gameMode != 1 && mover.kind != Entity::KIND_LEVEL_OBJECT) {
-        // Guarded: every stored sink counts, and a place the level left
-        // empty is skipped.
+        // Guarded: any stored sink of sinks[0, sinkCount) matches; a place
+        // the level left empty is skipped, and a count past the stored
+        // places reads none beyond them.
         const int32_t n = sinkCount < int32_t(sinks.size()) ? sinkCount : int32_t(sinks.size());
         for (int32_t i = 0; i < n; ++i) {
             if (EntityPool::resolve(sinks[size_t(i)]) != &obstacle) continue;
