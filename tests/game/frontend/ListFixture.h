@@ -1,8 +1,9 @@
 // What the list tests share: the pixel font (9 pixels high, 6 a character),
 // solid icons, sprites of coloured boxes built in code, soft-key commands in
 // the toolkit's table, and a recording view behind the world's view seam.
-// Class-level state of the list, the toolkit's soft keys and the world is
-// reset before and after each test.
+// Class-level state of the list, the toolkit's soft keys and packs and the
+// world is reset before and after each test, and the packs are read from a
+// folder of the test's own (empty unless the test writes content there).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,12 +17,14 @@
 
 #include "../world/RecordingView.h"
 #include "TestFont.h"
+#include "TestSupport.h"
 #include "game/frontend/MenuList.h"
 #include "game/kit/AnimationPlayer.h"
 #include "game/kit/BitmapFont.h"
 #include "game/kit/ImageFactory.h"
 #include "game/kit/ToolkitCanvas.h"
 #include "game/world/GameWorld.h"
+#include "host/FileIO.h"
 #include "profile/lcdui/Image.h"
 
 namespace frontendtest {
@@ -74,6 +77,7 @@ inline void defineCommand(int32_t command, int32_t kind) {
 
 inline void resetListState() {
     MenuList::resetForTests();
+    kit::ToolkitCanvas::clearResourceCaches();
     kit::ToolkitCanvas::resetCanvasForTests();
     kit::ToolkitCanvas::clearSoftKeys();
     kit::ImageFactory::resetForTests();
@@ -84,16 +88,21 @@ class ListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetListState();
+        host::setProgramFolderForTests(dir.path());
         world::GameWorld::view = &view;
         font = pixelFont();
         MenuList::setDefaultFonts(font, font, font);
     }
-    void TearDown() override { resetListState(); }
+    void TearDown() override {
+        resetListState();
+        host::setProgramFolderForTests("");
+    }
 
     // Rows of the pixel font: 9 high, 6 a character.
     static constexpr int32_t FONT_HEIGHT = 9;
     static constexpr int32_t ADVANCE = 6;
 
+    testsupport::TempDir dir;
     worldtest::RecordingView view;
     MenuList::Font font;
 };
