@@ -68,6 +68,10 @@ public:
     void drawLoadingProgress(lcdui::Graphics&, int32_t percent, int32_t screen) override {
         add("drawLoadingProgress", {percent, screen});
     }
+    // Menu lists' block: the backdrop calls, with the angle and slide the
+    // view held at the time.
+    void drawMenuBackdrop(lcdui::Graphics&) override { add("drawMenuBackdrop", {backdropAngle, slideOffsetY}); }
+    void updateAmbientParticles() override { add("updateAmbientParticles", {backdropAngle, slideOffsetY}); }
 
     // What spriteFrameValue answers.
     int32_t frameValue = 0;
