@@ -72,8 +72,9 @@ public:
     int32_t gradientFrom = 0, gradientTo = 0, gradientStart = 0, gradientEnd = 0;
     // Added to every channel of a written palette line and of the backdrop.
     int32_t panelBrightness = 0;
-    // The logical view, pixels.
-    int32_t viewWidth = 800, viewHeight = 600;
+    // The logical view's width, pixels (its height, viewHeight, is a field
+    // of the seam: the menu lists read it).
+    int32_t viewWidth = 800;
     // Set when the backdrop must be painted afresh.
     bool screenSizeSet = false;
 
@@ -293,7 +294,7 @@ public:
     void buildViewImage() override;
     void loadCommonImages() override;
     // A new random loading tip (text 0x33 + i, i in 0..5, never the last
-    // one) wrapped into loadingHints.
+    // one) wrapped in the main font into loadingHints.
     void pickLoadingTip();
     // Entry `position` of the world's layout table, view pixels; (0, 0)
     // for an entry or offset outside the table or while there is none.
@@ -400,6 +401,8 @@ public:
     void paintScene(lcdui::Graphics& g) override;
     void paintOverlay(lcdui::Graphics& g) override;
     void drawLoadingProgress(lcdui::Graphics& g, int32_t percent, int32_t screen) override;
+    void drawMenuBackdrop(lcdui::Graphics& g) override;
+    void updateAmbientParticles() override;
 
 private:
     void drawWallTile(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, int32_t x, int32_t y) const;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "game/frontend/MenuList.h"
 #include "game/kit/ToolkitCanvas.h"
 #include "game/view/GameView.h"
 #include "game/world/GameWorld.h"
@@ -231,8 +232,7 @@ void GameView::pickLoadingTip() {
         loadingHints.reset();
         return;
     }
-    // TODO(wrap): break the tip into lines of loadingHintWidth.
-    loadingHints = std::vector<lang::String16>{*text};
+    loadingHints = frontend::MenuList::wrapTextWithFont(text, GameWorld::mainFont, loadingHintWidth);
 }
 
 }  // namespace view

@@ -23,5 +23,7 @@ void GameView::updateView(int32_t) {}
 void GameView::paintScene(lcdui::Graphics&) {}
 void GameView::paintOverlay(lcdui::Graphics&) {}
 void GameView::drawLoadingProgress(lcdui::Graphics&, int32_t, int32_t) {}
+void GameView::drawMenuBackdrop(lcdui::Graphics&) {}
+void GameView::updateAmbientParticles() {}
 
 }  // namespace view
