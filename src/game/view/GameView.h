@@ -299,6 +299,9 @@ public:
     // Entry `position` of the world's layout table, view pixels; (0, 0)
     // for an entry or offset outside the table or while there is none.
     std::pair<int32_t, int32_t> layoutPosition(int32_t position) const;
+    // The launcher sprite back on its first animation, from its first frame
+    // (a pointer press or drag in play); nothing while it is not loaded.
+    void restartLauncherSprite() override;
 
     bool gameImagesLoaded = false;
     // The current world's layout table; null while there is none.

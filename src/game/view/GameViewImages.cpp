@@ -151,6 +151,10 @@ std::pair<int32_t, int32_t> GameView::layoutPosition(int32_t position) const {
     return {int16_t(*x), int16_t(*y)};
 }
 
+void GameView::restartLauncherSprite() {
+    if (launcherSprite && launcherSprite->set) launcherSprite->setAnimation(0, -1, false);
+}
+
 void GameView::loadWorldImages() {
     for (Sprite& s : worldImages) releaseSprite(s);
     worldImages.clear();

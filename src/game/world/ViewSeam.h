@@ -75,6 +75,12 @@ public:
     int32_t viewHeight = 600;
     // ==== End of the menu lists' block ==========================================
 
+    // ---- Play rules: launcher sprite (begin) ------------------------------------------
+    // Restarts the launcher sprite on its first animation (a pointer press
+    // or drag in play).
+    virtual void restartLauncherSprite() = 0;
+    // ---- Play rules: launcher sprite (end) --------------------------------------------
+
     // ---- Fields the world reads and writes ------------------------------------------
     // Scroll camera: target in 16.16 level pixels, speed in level pixels a second.
     int32_t aimTargetX = 0, aimTargetY = 0;
@@ -129,6 +135,9 @@ public:
     // Menu lists' block.
     void drawMenuBackdrop(lcdui::Graphics&) override {}
     void updateAmbientParticles() override {}
+    // Play rules (begin)
+    void restartLauncherSprite() override {}
+    // Play rules (end)
 };
 
 }  // namespace world

@@ -16,7 +16,24 @@ using kittest::Log;
 namespace {
 
 using FrameClock = KitMidlet;
-using LifecycleThreads = KitMidlet;
+class LifecycleThreads : public KitMidlet {
+protected:
+    // Starts the loop, holds the game thread in its update hook until
+    // release is set, and calls destroyApp(true) while it is held. The
+    // thread that did not end, or none.
+    lang::Thread destroyWhileAHookHolds(std::atomic<bool>& release) {
+        midlet->onUpdate = [this, &release](int) {
+            hookEntered = true;
+            while (!release.load()) lang::sleepMillis(2);
+        };
+        midlet->startApp();
+        EXPECT_TRUE(waitFor([&] { return hookEntered.load(); }));
+        midlet->destroyApp(true);
+        return LoopingMidlet::gameThread.get();
+    }
+
+    std::atomic<bool> hookEntered{false};
+};
 
 // Pixel of a fake window thread that never presents: the frame step waits
 // for it until the run is told to end.
@@ -136,15 +153,7 @@ TEST_F(LifecycleThreads, DestroyAppTrueSendsExitOnlyAfterThePassInProgress) {
 
 TEST_F(LifecycleThreads, DestroyAppTrueReturnsWhileTheGameThreadIsStuckInAHook) {
     std::atomic<bool> release{false};
-    std::atomic<bool> inHook{false};
-    midlet->onUpdate = [&](int) {
-        inHook = true;
-        while (!release.load()) lang::sleepMillis(2);
-    };
-    midlet->startApp();
-    ASSERT_TRUE(waitFor([&] { return inHook.load(); }));
-    midlet->destroyApp(true);
-    lang::Thread t = LoopingMidlet::gameThread.get();
+    lang::Thread t = destroyWhileAHookHolds(release);
     ASSERT_TRUE(t) << "a thread that did not end stays known";
     EXPECT_TRUE(t->isAlive()) << "destroyApp returned before the hook let go";
     EXPECT_EQ(midlet->count("app 3"), 1);
@@ -155,15 +164,7 @@ TEST_F(LifecycleThreads, DestroyAppTrueReturnsWhileTheGameThreadIsStuckInAHook) 
 
 TEST_F(LifecycleThreads, ANewMidletStartsItsLoopBesideAThreadThatOutlivedDestroyApp) {
     std::atomic<bool> release{false};
-    std::atomic<bool> inHook{false};
-    midlet->onUpdate = [&](int) {
-        inHook = true;
-        while (!release.load()) lang::sleepMillis(2);
-    };
-    midlet->startApp();
-    ASSERT_TRUE(waitFor([&] { return inHook.load(); }));
-    midlet->destroyApp(true);
-    lang::Thread stale = LoopingMidlet::gameThread.get();
+    lang::Thread stale = destroyWhileAHookHolds(release);
     ASSERT_TRUE(stale && stale->isAlive());
 
     // The next run of the process (the browser edition built again).

@@ -4,6 +4,7 @@
 
 #include "ViewFixture.h"
 #include "content/ByteWriter.h"
+#include "TestFont.h"
 #include "game/kit/BitmapFont.h"
 
 namespace viewtest {
@@ -269,6 +270,23 @@ TEST_F(LoadingTips, NeverTheSameTipTwiceInARow) {
         EXPECT_EQ(view->loadingHintWidth, 533);
     }
     EXPECT_EQ(seen.size(), 6u);
+}
+
+TEST_F(LoadingTips, ATipIsWrappedToItsWidthInTheMainFont) {
+    content::ContentSet set;
+    std::string tip = "First line\\n";
+    for (int32_t i = 0; i < 30; ++i) tip += "word" + std::to_string(i) + " ";
+    for (int32_t i = 0; i < 6; ++i) set.putText(0, 0x33 + i, tip);
+    set.writeTo(dir.path());
+    kit::ToolkitCanvas::setLanguage(0);
+    GameWorld::mainFont = std::make_shared<kit::BitmapFont>(testsupport::testFont());
+    view->pickLoadingTip();
+    ASSERT_TRUE(view->loadingHints);
+    const auto& lines = *view->loadingHints;
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], u"First line");
+    for (const auto& line : lines) EXPECT_LE(GameWorld::mainFont->stringWidth(line), 533) << lang::toUtf8(line);
+    EXPECT_EQ(lines[1].substr(0, 6), u"word0 ");
 }
 
 TEST_F(LoadingTips, AMissingTipTextGivesNoTip) {

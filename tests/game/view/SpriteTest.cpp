@@ -71,6 +71,18 @@ TEST_F(Sprites, SpritesLoopForeverAndAreIndependent) {
     EXPECT_EQ(GameView::spriteFromIds({}), nullptr);
 }
 
+TEST_F(Sprites, ThePointerRestartsTheLauncherOnItsFirstAnimation) {
+    view->restartLauncherSprite();  // not loaded: nothing
+    writeSample();
+    view->loadGameImages(40);
+    view->launcherSprite->setAnimation(7, 1, false);
+    view->launcherSprite->advance(200);
+    view->restartLauncherSprite();
+    EXPECT_EQ(view->launcherSprite->getAnimationIndex(), 0);
+    EXPECT_EQ(view->launcherSprite->frameIndex, 0);
+    EXPECT_EQ(view->launcherSprite->loopsLeft, -1);
+}
+
 TEST_F(Sprites, MenuImagesLoadInTheirFourSteps) {
     writeSample();
     for (int32_t step = 0; step <= 99; ++step) {

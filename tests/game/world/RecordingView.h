@@ -72,6 +72,7 @@ public:
     // view held at the time.
     void drawMenuBackdrop(lcdui::Graphics&) override { add("drawMenuBackdrop", {backdropAngle, slideOffsetY}); }
     void updateAmbientParticles() override { add("updateAmbientParticles", {backdropAngle, slideOffsetY}); }
+    void restartLauncherSprite() override { add("restartLauncherSprite", {}); }
 
     // What spriteFrameValue answers.
     int32_t frameValue = 0;

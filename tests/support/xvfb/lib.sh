@@ -75,3 +75,24 @@ check() {
   got=$(pixel $((ox + $1)) $((oy + $2)))
   [ "$got" = "$3" ] || fail "pixel ($1,$2) is $got, expected $3"
 }
+
+# Gives $win the keyboard focus (there is no window manager to do it), then
+# lets it settle for $1 seconds (0.2 when not given).
+focus_window() {
+  xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+  sleep "${1:-0.2}"
+}
+
+# Waits up to $1 tenths of a second for $pid to end and fails, naming the
+# cause $2, unless it ended with status 0.
+wait_exit() {
+  local status=0
+  for _ in $(seq "$1"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "still running $(($1 / 10)) s after $2"
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" = 0 ] || fail "exit status $status after $2"
+}

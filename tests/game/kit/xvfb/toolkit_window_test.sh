@@ -60,8 +60,7 @@ wait_line "\[EMU appEvent 2\]" 10 || fail "no start event"
 
 find_window 800 600
 # No window manager here: focus the window, or the host holds the game paused.
-xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-sleep 0.3
+focus_window 0.3
 
 # Outlined labels: "Menu" at the bottom left, "Back" at the bottom right,
 # nothing between them (the text's colour is the profile font's business).
@@ -119,14 +118,6 @@ wait_line "\[EMU pointerEvent 4 300 7\]" 30 || fail "wheel up not sent as type 7
 # the exit event and the host ends the process with status 0.
 xdotool mousemove $((ox + 796)) $((oy + 596)) click 1
 wait_line "\[EMU keyEvent 2 3\]" 30 || fail "a press on the right label did not send its command"
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 5 s after the game quit"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" = 0 ] || fail "exit status $status after the game quit"
+wait_exit 50 "the game quit"
 [ "$(grep -cx "\[EMU appEvent 3\]" "$work/out")" = 1 ] || fail "not one exit event"
 echo "1 passed, 0 failed"

@@ -31,8 +31,7 @@ check 549 499 0,0,0
 
 # The applet's key table: Z is the left soft key on press and release, the
 # number pad keeps its rows, Escape sends nothing.
-xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-sleep 0.2
+focus_window
 xdotool key --window "$win" z KP_2 Escape x
 wait_line "keyReleased -6" 50 || fail "Z not released as the left soft key"
 wait_line "keyPressed -6" 1 || fail "Z not pressed as the left soft key"
@@ -66,15 +65,7 @@ check 549 499 245,185,175
 
 # Closing the window destroys the applet; the viewer then ends with status 0.
 "$wm" close "$win"
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 5 s after the close"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" = 0 ] || fail "exit status $status after the close"
+wait_exit 50 "the close"
 grep -qx "destroyApp" "$work/out" || fail "destroyApp was not called"
 grep -qx "viewer closed" "$work/out" || fail "the viewer did not return after destroy"
 echo "1 passed, 0 failed"

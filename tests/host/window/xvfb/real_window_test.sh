@@ -44,8 +44,7 @@ check 1 59 255,0,255
 check 2 59 0,0,255
 
 # Keys: focus the window first (no window manager here).
-xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-sleep 0.2
+focus_window
 xdotool key --window "$win" KP_8 Escape a F12
 wait_line "keyReleased 50" 50 || fail "number pad 8 not sent as 50"
 wait_line "keyPressed 50" 1 || fail "no press for number pad 8"
@@ -78,8 +77,7 @@ wait_line "wheelScrolled 39 29 down" 50 || fail "wheel down"
 # asynchronously, so a loss that did not arrive is tried again.
 lost=
 for _ in 1 2 3; do
-  xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-  sleep 0.5
+  focus_window 0.5
   "$wm" unfocus
   if wait_line "hideNotify" 40; then lost=1; break; fi
 done
@@ -87,7 +85,7 @@ done
 shown=$(grep -cx showNotify "$work/out" || true)
 gained=
 for _ in 1 2 3; do
-  xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+  focus_window 0
   if wait_count "showNotify" $((shown + 1)) 40; then gained=1; break; fi
 done
 [ -n "$gained" ] || fail "no showNotify on focus gain"
@@ -96,14 +94,6 @@ wait_line "keyPressed 55" 50 || fail "no key after the pause"
 
 # Closing the window ends the process with status 0.
 "$wm" close "$win"
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the close"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" = 0 ] || fail "exit status $status after the close"
+wait_exit 100 "the close"
 grep -qx "destroyApp" "$work/out" || fail "destroyApp was not called"
 echo "1 passed, 0 failed"
