@@ -183,7 +183,9 @@ void GameView::buildDotShapes(const Sprite& source) {
 
 void GameView::releaseGameImages() {
     // Also after a load cut short (memory ran out during a stage): what the
-    // stages loaded so far is dropped just the same.
+    // stages loaded so far is dropped just the same. Released tables read as
+    // empty (no palette rows, no scenery, no layout entries) and released
+    // sprites as absent, never as a dangling reference.
     worldSprites = {releaseSprite(worldSprites[0]), releaseSprite(worldSprites[1])};
     shapeSprites = {releaseSprite(shapeSprites[0]), releaseSprite(shapeSprites[1])};
     for (Sprite& s : worldImages) releaseSprite(s);
@@ -200,6 +202,8 @@ void GameView::releaseGameImages() {
 }
 
 void GameView::buildViewImage() {
+    // White strips, though the intro's and the world select's fades are
+    // called fades to black: the store's white is kept.
     const int32_t w = viewWidth, h = (viewHeight + 8) / 8;
     lang::Bytes pixels(size_t(w) * size_t(h) * 4);
     for (size_t k = 0; k < fadeStrips.size(); ++k) {
@@ -215,6 +219,9 @@ void GameView::buildViewImage() {
 }
 
 void GameView::loadCommonImages() {
+    // Only 0x450009 (the results list's picture) and 0x270007 (the flat
+    // backdrop's tile) are the store's own ids; the others are chosen in
+    // GameView.h.
     hudSprite = spriteFromIds(hudIds);
     borderSprite = spriteFromIds(borderIds);
     backdropStrip = imageById(BACKDROP_STRIP_ID);
