@@ -91,6 +91,7 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options)
     for (const auto& [id, sprite] : arrows) requireImages(id, sprite);
     checkShowcaseAnimations();
     checkViewImages();
+    checkViewStages();
 
     auto commands = readCommandTable(*ToolkitCanvas::getResource(ids::COMMAND_TABLE));
     if (commands.empty()) fail("no commands");

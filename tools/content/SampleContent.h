@@ -56,4 +56,10 @@ void addViewImages(ContentSet& set);
 // its world's layout table.
 void checkViewImages();
 
+// ---- SampleViewStages.cpp ------------------------------------------------------------
+// With the pack folder in place: the view builds its fade strips, loads its
+// common and menu images and every stage of each of the four worlds, and no
+// image falls back to the kit's default sprite.
+void checkViewStages();
+
 }  // namespace content

@@ -147,6 +147,8 @@ void GameView::drawLayerShape(Graphics& g, int32_t shape, int32_t x, int32_t y, 
 }
 
 void GameView::drawWallTile(Graphics& g, const Sprite& sprite, int32_t animation, int32_t x, int32_t y) const {
+    // Guarded: an absent or released wall sprite, or one with fewer
+    // animations, draws nothing.
     if (!sprite || !sprite->set || size_t(animation) >= sprite->set->size()) return;
     sprite->setAnimation(animation, 1, false);
     sprite->drawFrame(g, x, y);

@@ -131,7 +131,8 @@ void GameView::loadGameImages(int32_t step) {
 void GameView::loadWorldLayout() {
     const int32_t w = GameWorld::currentWorld;
     if (!worldInRange(w)) return;
-    // A missing table reads as an empty one: every position is (0, 0).
+    // Guarded: a missing table reads as an empty one, every position
+    // (0, 0).
     try {
         worldLayout = kit::ToolkitCanvas::getResource(worldLayoutIds[size_t(w)]);
     } catch (const std::exception&) {
@@ -140,8 +141,8 @@ void GameView::loadWorldLayout() {
 }
 
 std::pair<int32_t, int32_t> GameView::layoutPosition(int32_t position) const {
-    // The table comes from a file: an entry or an offset outside it gives
-    // (0, 0) instead of a read past its end.
+    // Guarded: the table comes from a file, so an entry or an offset
+    // outside it gives (0, 0) instead of a read past its end.
     if (!worldLayout || position < 0) return {0, 0};
     const lang::Bytes& b = *worldLayout;
     const std::optional<int32_t> offset = readU16(b, 2 * int64_t(position));
@@ -183,9 +184,9 @@ void GameView::buildDotShapes(const Sprite& source) {
 
 void GameView::releaseGameImages() {
     // Also after a load cut short (memory ran out during a stage): what the
-    // stages loaded so far is dropped just the same. Released tables read as
-    // empty (no palette rows, no scenery, no layout entries) and released
-    // sprites as absent, never as a dangling reference.
+    // stages loaded so far is dropped just the same. Guarded: released
+    // tables read as empty (no palette rows, no scenery, no layout entries)
+    // and released sprites as absent, never as a dangling reference.
     worldSprites = {releaseSprite(worldSprites[0]), releaseSprite(worldSprites[1])};
     shapeSprites = {releaseSprite(shapeSprites[0]), releaseSprite(shapeSprites[1])};
     for (Sprite& s : worldImages) releaseSprite(s);
@@ -237,7 +238,7 @@ void GameView::pickLoadingTip() {
     while (i == lastTip) i = GameWorld::nextRandom24() % 6;
     lastTip = i;
     loadingHintWidth = 533;
-    // A missing tip text gives no tip.
+    // Guarded: a missing tip text gives no tip.
     const std::optional<lang::String16> text = kit::ToolkitCanvas::getString(0x33 + i);
     if (!text) {
         loadingHints.reset();

@@ -34,9 +34,9 @@ const std::vector<int32_t>& GameView::defaultedIds() { return loggedIds(); }
 void GameView::resetLoggedIdsForTests() { loggedIds().clear(); }
 
 kit::Sprite GameView::loadRecord(int32_t id) {
-    // A missing or unreadable image (the kit raises) is drawn as the kit's
-    // default sprite, so that every loading stage still completes; each id
-    // is reported once.
+    // Guarded: a missing or unreadable image (the kit raises) is drawn as
+    // the kit's default sprite, so that every loading stage still
+    // completes; each id is reported once.
     kit::Sprite record;
     std::string why;
     try {
