@@ -90,6 +90,8 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options)
     for (int32_t i = 0; i < ImageFactory::pendingImageCount(); ++i) ImageFactory::preparePendingImage();
     for (const auto& [id, sprite] : arrows) requireImages(id, sprite);
     checkShowcaseAnimations();
+    checkViewImages();
+    checkViewStages();
 
     auto commands = readCommandTable(*ToolkitCanvas::getResource(ids::COMMAND_TABLE));
     if (commands.empty()) fail("no commands");

@@ -241,6 +241,7 @@ void addSampleContent(ContentSet& set, const SampleOptions& options) {
     addArrows(set);
     addShowcaseAnimations(set);
     addTexts(set);
+    addViewImages(set);
     if (options.profileFonts) addProfileFonts(set);
     if (options.sounds) addSounds(set);
 }

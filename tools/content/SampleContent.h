@@ -45,4 +45,21 @@ void addShowcaseAnimations(ContentSet& set);
 void checkShowcaseAnimations();
 void checkGameFont(int32_t sheetId, int32_t descriptionId);
 
+// ---- SampleViewImages.cpp ------------------------------------------------------------
+// A picture for every id of the play screen's image store, menu images and
+// common images, from the view's own id tables, and the world layout
+// tables of the scenery.
+void addViewImages(ContentSet& set);
+// Through the kit's reader, with the pack folder in place: every one of
+// those ids loads, has the frames its painters pick and uses no frame-table
+// slot; the dot shapes have their points; every scenery position lies in
+// its world's layout table.
+void checkViewImages();
+
+// ---- SampleViewStages.cpp ------------------------------------------------------------
+// With the pack folder in place: the view builds its fade strips, loads its
+// common and menu images and every stage of each of the four worlds, and no
+// image falls back to the kit's default sprite.
+void checkViewStages();
+
 }  // namespace content
