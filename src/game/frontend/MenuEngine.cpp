@@ -175,7 +175,8 @@ void MenuEngine::navigate(int32_t target) {
             movingForward = false;
             --historyDepth;
         } else if (currentInHistory && currentScreen != -1) {
-            // (No node is current between resetLists and the next entry.)
+            // Guarded: between resetLists and the next entry no node is
+            // current, and none is pushed (nor a selection saved).
             pushHistory(currentScreen);
         }
     }

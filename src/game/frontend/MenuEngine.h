@@ -103,6 +103,7 @@ public:
     // One frame of work; frameTime the average frame time, milliseconds.
     void updateMenu(int32_t frameTime);
     void navigate(int32_t target);
+    // node < L; no node (-1) is none.
     bool isListScreen(int32_t node) const { return node >= 0 && node < listScreenCount; }
     // The group of a node, -1 for none and for no node.
     int32_t groupOf(int32_t node) const;

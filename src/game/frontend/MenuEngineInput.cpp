@@ -39,7 +39,8 @@ void activate(MenuList& list, int32_t i) {
 }
 
 // Steps a choice or range value by delta, wrapping within its option count.
-// Left open: a choice without options (or a range below 0) keeps its value.
+// Guarded: a choice without options (or a range below 0) keeps its value
+// rather than dividing by a count of 0.
 void stepOption(MenuList& list, int32_t i, int32_t delta) {
     const size_t s = size_t(i);
     if (s >= list.currentOptions.size() || s >= list.optionCounts.size()) return;

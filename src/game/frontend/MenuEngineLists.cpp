@@ -140,6 +140,8 @@ void MenuEngine::buildList(int32_t s) {
 }
 
 void MenuEngine::releaseList(int32_t s) {
+    // Guarded: lists are shared, so a handler still holding a released list
+    // holds an emptied one, never freed memory.
     ListRef& list = screenLists[size_t(s)];
     if (!list) return;
     list->clearAll();

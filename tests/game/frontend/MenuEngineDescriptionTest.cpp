@@ -12,12 +12,6 @@
 namespace frontendtest {
 namespace {
 
-using content::BranchRecord;
-using content::JumpRecord;
-using content::ListRecord;
-using content::MenuWriter;
-using I = content::MenuItem;
-constexpr int32_t N = content::NO_TARGET;
 
 // One list screen (node 0) with the given items, one jump node (1) and one
 // branch node (2); targets t0 -> 0, t1 -> 1, t2 -> 2.

@@ -14,13 +14,7 @@
 namespace frontendtest {
 namespace {
 
-using content::BranchRecord;
-using content::JumpRecord;
-using content::ListRecord;
-using content::MenuWriter;
-using I = content::MenuItem;
 using Calls = std::vector<std::string>;
-constexpr int32_t N = content::NO_TARGET;
 
 // Three plain items with targets t1, t2, t3; Select on the left, Back (with
 // a transition when backTarget is set) on the right.
@@ -72,11 +66,7 @@ public:
         handler.take();
     }
     // One frame whose screen result is target.
-    void go(int32_t target) {
-        handler.updates.push_back(target);
-        engine->updateMenu(40);
-        settle(*engine);
-    }
+    void go(int32_t target) { result(*engine, target); }
 
     std::unique_ptr<MenuEngine> engine;
 };

@@ -10,9 +10,6 @@
 namespace frontendtest {
 namespace {
 
-using content::ListRecord;
-using content::MenuWriter;
-using I = content::MenuItem;
 using kit::ToolkitCanvas;
 
 constexpr int32_t PRESS = ToolkitCanvas::POINTER_PRESS, SECONDARY = ToolkitCanvas::POINTER_PRESS_SECONDARY;

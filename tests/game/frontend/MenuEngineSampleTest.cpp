@@ -134,44 +134,25 @@ TEST_F(SampleMenus, WalksThroughTheFrontEnd) {
     EXPECT_EQ(e->currentScreen, 17);
     // Both splashes end with -2; no language chosen yet is the branch's
     // false: the sound question.
-    handler.updates = {MenuEngine::FOLLOW_JUMP};
-    e->updateMenu(40);
-    settle(*e);
+    result(*e, MenuEngine::FOLLOW_JUMP);
     EXPECT_EQ(e->currentScreen, 18);
-    handler.updates = {MenuEngine::FOLLOW_JUMP};
-    e->updateMenu(40);
-    settle(*e);
+    result(*e, MenuEngine::FOLLOW_JUMP);
     EXPECT_EQ(e->currentScreen, 2);
     // "Sound on" passes branch 28 to the main menu.
-    e->currentList->pendingEvent = {MenuList::EVENT_ITEM, 16};
-    e->currentList->eventPending = true;
-    e->updateMenu(40);
-    settle(*e);
+    itemEvent(*e, 16);
     EXPECT_EQ(e->currentScreen, 0);
     EXPECT_EQ(handler.count("doAction 2,16"), 1);
     // Extras, the reset question, No: back to the extras.
-    for (int32_t target : {2, 23, 2}) {
-        e->currentList->pendingEvent = {MenuList::EVENT_ITEM, target};
-        e->currentList->eventPending = true;
-        e->updateMenu(40);
-        settle(*e);
-    }
+    for (int32_t target : {2, 23, 2}) itemEvent(*e, target);
     EXPECT_EQ(e->currentScreen, 7);
     EXPECT_EQ(std::vector<int16_t>(e->backHistory.begin(), e->backHistory.begin() + e->historyDepth),
               std::vector<int16_t>{0});
     // Play: the hand-over node, then back from the game through 29.
-    handler.updates = {MenuEngine::GO_BACK};
-    e->updateMenu(40);
-    settle(*e);
-    e->currentList->pendingEvent = {MenuList::EVENT_ITEM, 4};
-    e->currentList->eventPending = true;
-    e->updateMenu(40);
-    settle(*e);
+    result(*e, MenuEngine::GO_BACK);
+    itemEvent(*e, 4);
     EXPECT_EQ(e->currentScreen, 26);
     handler.conditions[29] = true;
-    handler.updates = {MenuEngine::FOLLOW_JUMP};
-    e->updateMenu(40);
-    settle(*e);
+    result(*e, MenuEngine::FOLLOW_JUMP);
     EXPECT_EQ(e->currentScreen, 0);
 }
 
@@ -181,14 +162,10 @@ TEST_F(SampleMenus, WalksThroughTheGame) {
     EXPECT_EQ(e->currentScreen, 10);
     // Entering: the intro was seen (18 false), no endless run (15 false):
     // start play on the level screen.
-    handler.updates = {MenuEngine::FOLLOW_JUMP};
-    e->updateMenu(40);
-    settle(*e);
+    result(*e, MenuEngine::FOLLOW_JUMP);
     EXPECT_EQ(e->currentScreen, 6);
     // Pause, then Back on the pause list: 19 (true) resumes the intro.
-    handler.updates = {1};
-    e->updateMenu(40);
-    settle(*e);
+    result(*e, 1);
     EXPECT_EQ(e->currentScreen, 0);
     handler.conditions[19] = true;
     e->keyEvent(EngineTest::BACK, kit::ToolkitCanvas::KEY_COMMAND);
@@ -197,13 +174,8 @@ TEST_F(SampleMenus, WalksThroughTheGame) {
     EXPECT_EQ(e->currentScreen, 12);
     // Quit level from the pause list: 14 (false) and 20 lead to the world
     // select.
-    handler.updates = {1};
-    e->updateMenu(40);
-    settle(*e);
-    e->currentList->pendingEvent = {MenuList::EVENT_ITEM, 17};
-    e->currentList->eventPending = true;
-    e->updateMenu(40);
-    settle(*e);
+    result(*e, 1);
+    itemEvent(*e, 17);
     EXPECT_EQ(e->currentScreen, 11);
 }
 

@@ -25,6 +25,12 @@ namespace frontendtest {
 using frontend::MenuEngine;
 using frontend::MenuHandler;
 using ListRef = MenuHandler::ListRef;
+using content::BranchRecord;
+using content::JumpRecord;
+using content::ListRecord;
+using content::MenuWriter;
+using I = content::MenuItem;
+constexpr int32_t N = content::NO_TARGET;
 
 // An item as the handler got it: record number, kind (0 plain, 1 text,
 // 2 range, 3 choice), text id, value.
@@ -222,6 +228,21 @@ public:
     // Frames until no switch is pending and nothing loads (at most 50).
     static void settle(MenuEngine& engine) {
         for (int i = 0; i < 50 && (engine.loading || engine.pendingScreen != -1); ++i) engine.updateMenu(40);
+    }
+
+    // A frame whose screen result is target, then frames until settled.
+    void result(MenuEngine& engine, int32_t target) {
+        handler.updates.push_back(target);
+        engine.updateMenu(40);
+        settle(engine);
+    }
+    // The current list raises an item event of value; a frame, then frames
+    // until settled.
+    static void itemEvent(MenuEngine& engine, int32_t value) {
+        engine.currentList->pendingEvent = {MenuList::EVENT_ITEM, value};
+        engine.currentList->eventPending = true;
+        engine.updateMenu(40);
+        settle(engine);
     }
 
     std::unique_ptr<MenuEngine> engineOver(const lang::Bytes& bytes) {
