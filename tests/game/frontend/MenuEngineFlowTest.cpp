@@ -207,6 +207,13 @@ TEST_F(EngineFlow, NavigationAndHistory) {
              EXPECT_EQ(t.engine->pendingScreen, -1);
          },
          7, {0}},
+        {"a move while no node is current (lists reset) pushes nothing",
+         [](EngineFlow& t) {
+             t.engine->resetLists();
+             t.engine->navigate(1);
+             settle(*t.engine);
+         },
+         1, {}},
         {"a history that would overflow drops its oldest entry",
          [](EngineFlow& t) {
              MenuEngine& e = *t.engine;
