@@ -24,6 +24,17 @@ void releaseEach(std::array<Sprite, N>& sprites) {
     for (Sprite& s : sprites) s = GameView::releaseSprite(s);
 }
 
+// Empties the fields of the four worlds' special sets and their finale.
+void releaseSpecialSets(GameView& v) {
+    releaseEach(v.mode8Sprites);
+    releaseEach(v.mode10Sprites);
+    v.mode10LinkSprite = GameView::releaseSprite(v.mode10LinkSprite);
+    releaseEach(v.mode12Sprites);
+    for (Sprite* m : {&v.markerBase, &v.markerEven, &v.markerOdd, &v.markerHighlightA, &v.markerHighlightB,
+                      &v.finaleSprite})
+        *m = GameView::releaseSprite(*m);
+}
+
 // A big-endian 16-bit value at i of the table; none when it lies outside.
 std::optional<int32_t> readU16(const lang::Bytes& b, int64_t i) {
     if (i < 0 || i + 1 >= int64_t(b.size())) return std::nullopt;
@@ -57,13 +68,7 @@ void GameView::loadGameImages(int32_t step) {
         case 40:
             // Only the current world's special set exists; the others'
             // fields are emptied, so a painter never finds a stale machine.
-            releaseEach(mode8Sprites);
-            releaseEach(mode10Sprites);
-            mode10LinkSprite = releaseSprite(mode10LinkSprite);
-            releaseEach(mode12Sprites);
-            for (Sprite* m : {&markerBase, &markerEven, &markerOdd, &markerHighlightA, &markerHighlightB})
-                *m = releaseSprite(*m);
-            finaleSprite = releaseSprite(finaleSprite);
+            releaseSpecialSets(*this);
             if (w == 3) {
                 loadEach(mode12Sprites, mode12SpriteIds);
                 finaleSprite = spriteFromIds(mode12FinaleIds);
@@ -187,18 +192,13 @@ void GameView::releaseGameImages() {
     // stages loaded so far is dropped just the same. Guarded: released
     // tables read as empty (no palette rows, no scenery, no layout entries)
     // and released sprites as absent, never as a dangling reference.
-    worldSprites = {releaseSprite(worldSprites[0]), releaseSprite(worldSprites[1])};
-    shapeSprites = {releaseSprite(shapeSprites[0]), releaseSprite(shapeSprites[1])};
+    releaseEach(worldSprites);
+    releaseEach(shapeSprites);
     for (Sprite& s : worldImages) releaseSprite(s);
     worldImages.clear();
     worldLayout = nullptr;
     panelColours.clear();
-    releaseEach(mode8Sprites);
-    releaseEach(mode10Sprites);
-    mode10LinkSprite = releaseSprite(mode10LinkSprite);
-    releaseEach(mode12Sprites);
-    for (Sprite* m : {&markerBase, &markerEven, &markerOdd, &markerHighlightA, &markerHighlightB, &finaleSprite})
-        *m = releaseSprite(*m);
+    releaseSpecialSets(*this);
     gameImagesLoaded = false;
 }
 

@@ -78,6 +78,11 @@ public:
     // percent 0..100, 150 for the backdrop without the bar.
     virtual void drawLoadingProgress(lcdui::Graphics& g, int32_t percent, int32_t screen) = 0;
 
+    // ---- Play rules: launcher sprite (begin) ------------------------------------------
+    // Restarts the launcher sprite on its first animation (a pointer press
+    // or drag in play).
+    virtual void restartLauncherSprite() = 0;
+    // ---- Play rules: launcher sprite (end) --------------------------------------------
     // ==== Menu lists: the island backdrop behind a list with a backdrop clock ====
     // The lists' own use of the view, kept together: a list whose body stands
     // on the island paints it, and its per-frame update turns and slides it
@@ -91,12 +96,6 @@ public:
     // Height of the view in pixels.
     int32_t viewHeight = 600;
     // ==== End of the menu lists' block ==========================================
-
-    // ---- Play rules: launcher sprite (begin) ------------------------------------------
-    // Restarts the launcher sprite on its first animation (a pointer press
-    // or drag in play).
-    virtual void restartLauncherSprite() = 0;
-    // ---- Play rules: launcher sprite (end) --------------------------------------------
 
     // ---- Fields the world reads and writes ------------------------------------------
     // Scroll camera: target in 16.16 level pixels, speed in level pixels a second.
@@ -158,12 +157,12 @@ public:
     void paintScene(lcdui::Graphics&) override {}
     void paintOverlay(lcdui::Graphics&) override {}
     void drawLoadingProgress(lcdui::Graphics&, int32_t, int32_t) override {}
-    // Menu lists' block.
-    void drawMenuBackdrop(lcdui::Graphics&) override {}
-    void updateAmbientParticles() override {}
     // Play rules (begin)
     void restartLauncherSprite() override {}
     // Play rules (end)
+    // Menu lists' block.
+    void drawMenuBackdrop(lcdui::Graphics&) override {}
+    void updateAmbientParticles() override {}
 };
 
 }  // namespace world

@@ -77,11 +77,11 @@ public:
     void drawLoadingProgress(lcdui::Graphics&, int32_t percent, int32_t screen) override {
         add("drawLoadingProgress", {percent, screen});
     }
+    void restartLauncherSprite() override { add("restartLauncherSprite", {}); }
     // Menu lists' block: the backdrop calls, with the angle and slide the
     // view held at the time.
     void drawMenuBackdrop(lcdui::Graphics&) override { add("drawMenuBackdrop", {backdropAngle, slideOffsetY}); }
     void updateAmbientParticles() override { add("updateAmbientParticles", {backdropAngle, slideOffsetY}); }
-    void restartLauncherSprite() override { add("restartLauncherSprite", {}); }
 
     // What spriteFrameValue answers.
     int32_t frameValue = 0;
