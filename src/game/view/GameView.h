@@ -500,10 +500,9 @@ public:
 
     static constexpr int32_t SHAKE_MS = 300;
     static constexpr int32_t IMPACT_STEP = 200, IMPACT_MAX = 1600, IMPACT_AT_START = 400;
-    // The background camera: its goal and position (16.16 level pixels)
-    // and the position's whole pixels.
+    // The background camera: its goal (16.16 level pixels) and the whole
+    // pixels of its position (cameraPosX, cameraPosY, the seam's).
     int32_t cameraGoalX = 0, cameraGoalY = 0;
-    int32_t cameraPosX = 0, cameraPosY = 0;
     int32_t cameraX = 0, cameraY = 0;
     // Free-running clock of the scene and the launcher layers, ms.
     int32_t sceneClock = 0;

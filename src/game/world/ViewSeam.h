@@ -98,6 +98,8 @@ public:
     // ==== End of the menu lists' block ==========================================
 
     // ---- Fields the world reads and writes ------------------------------------------
+    // The background camera's position, 16.16.
+    int32_t cameraPosX = 0, cameraPosY = 0;
     // Scroll camera: target in 16.16 level pixels, speed in level pixels a second.
     int32_t aimTargetX = 0, aimTargetY = 0;
     int32_t cameraSpeed = 0;
