@@ -39,14 +39,6 @@ int32_t GameView::animationWidth(const Sprite& sprite) { return recordValue(spri
 
 int32_t GameView::animationHeight(const Sprite& sprite) { return recordValue(sprite, 3); }
 
-void GameView::drawAnimationFrame(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, int32_t frame,
-                                  int32_t x, int32_t y) {
-    if (!selectAnimation(sprite, animation)) return;
-    if (frame < 0 || frame >= frameCount(sprite)) return;
-    sprite->setFrame(frame);
-    sprite->drawFrame(g, x, y);
-}
-
 void GameView::drawCurrentFrame(lcdui::Graphics& g, const Sprite& sprite, int32_t x, int32_t y) {
     if (usable(sprite)) sprite->drawFrame(g, x, y);
 }
