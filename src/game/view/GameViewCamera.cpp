@@ -228,7 +228,7 @@ void GameView::updatePowerUpSparkles(int32_t dt) {
 }
 
 void GameView::advanceDecorations(int32_t dt) {
-    // Another world's sets are absent and skipped.
+    // Guarded: another world's sets are absent; the frame helpers skip them.
     auto all = [&](const auto& sprites) {
         for (const Sprite& s : sprites) advanceSprite(s, dt);
     };

@@ -6,6 +6,10 @@ namespace view {
 
 namespace {
 
+// Guarded: the painters and the view update meet absent sprites (another
+// world's sets, empty orb slots, released ones) and indexes from the world
+// or an effect's parameter; an absent sprite, or an animation or frame
+// outside its tables, is skipped by every draw and advance here.
 bool usable(const Sprite& sprite) { return sprite && sprite->set && sprite->current; }
 
 int32_t recordValue(const Sprite& sprite, size_t i) {
