@@ -1,5 +1,6 @@
-// The play screen's view: the drawing kit, the image store, and (in later
-// files) the effects, the camera and the painters. One instance lives in
+// The play screen's view: the drawing kit, the image store, the effects and
+// game events, the camera and the per-frame update, the launcher and
+// heads-up painters, and (in later files) the scene painters. One instance lives in
 // GameWorld::view for the whole run; the view's class-level state is the
 // state of that instance, and the constant tables are static. The world
 // reaches the view only through world::ViewSeam. The operations are spread
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,14 @@ namespace lcdui {
 class Graphics;
 class Image;
 }  // namespace lcdui
+
+namespace kit {
+class BitmapFont;
+}
+
+namespace world {
+class Entity;
+}
 
 namespace view {
 
@@ -387,20 +397,169 @@ public:
     static constexpr int32_t DOT_CREAM = 0xFFFFDC;
     static constexpr int32_t WALL_TILE = 32;
 
-    // ---- GameViewStandIns.cpp: what later files of the view build ---------------------------
-    // Effects and game events, the camera and the per-frame update, the
-    // painters: do nothing for now.
+    // ---- GameViewFrames.cpp: selecting, drawing and advancing sprite frames -------------------
+    // An absent sprite (a released one, another world's, an empty slot)
+    // and an animation or frame outside the sprite's tables make these do
+    // nothing (and answer 0 or false).
+    // Animation `animation` current, played once, from frame 0.
+    static bool selectAnimation(const Sprite& sprite, int32_t animation);
+    // Of the current animation: frames, width and height.
+    static int32_t frameCount(const Sprite& sprite);
+    static int32_t animationWidth(const Sprite& sprite);
+    static int32_t animationHeight(const Sprite& sprite);
+    // Selects the animation played once, sets frame frameOf(n) of its n
+    // frames and draws it with its hotspot at (x, y); the frame drawn, or
+    // -1 for none.
+    template <class FrameOf>
+    static int32_t drawAnimationFrameOf(lcdui::Graphics& g, const Sprite& sprite, int32_t animation,
+                                        FrameOf frameOf, int32_t x, int32_t y) {
+        if (!selectAnimation(sprite, animation)) return -1;
+        const int32_t n = frameCount(sprite);
+        if (n <= 0) return -1;
+        const int32_t frame = frameOf(n);
+        if (frame < 0 || frame >= n) return -1;
+        sprite->setFrame(frame);
+        sprite->drawFrame(g, x, y);
+        return frame;
+    }
+    // The current frame at (x, y).
+    static void drawCurrentFrame(lcdui::Graphics& g, const Sprite& sprite, int32_t x, int32_t y);
+    static void advanceSprite(const Sprite& sprite, int32_t ms);
+    // Back to frame 0 of the current animation, its loops restored and its
+    // clock at 0; and that followed by an advance of ms.
+    static void resetSprite(const Sprite& sprite);
+    static void resetAndAdvance(const Sprite& sprite, int32_t ms);
+
+    // ---- GameViewEffects.cpp: the effects pool and the effect kinds ------------------------
+    static constexpr int32_t EFFECT_SLOTS = 200;
+    static constexpr int32_t EFFECT_FIELDS = 12;
+    static constexpr int32_t EFFECT_KINDS = 24;
+    // The fields of an effect record. Kind 19 keeps its absolute point in
+    // the offsets (16.16), its start point (view pixels) in the velocity
+    // and the phase time of its last trail spawn in ACCEL_X (0 none yet).
+    enum EffectField : int32_t {
+        OFFSET_X,  // 16.16 from the origin
+        OFFSET_Y,
+        VELOCITY_X,  // 1/65536 pixel per ms
+        VELOCITY_Y,
+        ACCEL_X,  // added to the velocity per ms
+        ACCEL_Y,
+        PHASE_TIME,   // ms left of the cycle
+        CYCLES_LEFT,  // the slot is free at 0 or less
+        KIND_WORD,    // kind in bits 0..7, its parameter above
+        ORIGIN_X,     // view pixels before scrolling
+        ORIGIN_Y,
+        LAYER,  // the paint pass: 0 below the bubbles, 1 above
+    };
+    using Effect = std::array<int32_t, EFFECT_FIELDS>;
+    // 0 .. n - 1 from the world's 48-bit generator, which the effects
+    // share with the rules (n > 0).
+    static int32_t randomBelow(int32_t n);
+    // A level coordinate in view pixels (doubled).
+    static int32_t toViewPixels(int32_t v) { return lang::sar(lang::wmul(v, 512), 8); }
+    // The kind-word's kind and its parameter.
+    static int32_t effectKind(int32_t kindWord) { return kindWord & 0xFF; }
+    static int32_t effectParameter(int32_t kindWord) { return kindWord >> 8; }
+
+    // The pool (every slot free), the slide offset's start and the world's
+    // beams, all inactive.
+    void initView() override;
+    // Starts up to count effects in the free slots from slot 0 on; x, y are
+    // level pixels when scaled (doubled), view pixels otherwise.
     void spawnEffects(int32_t kindWord, int32_t x, int32_t y, int32_t count, int32_t cycles, bool scaled) override;
-    void playGameEvent(int32_t kind, int32_t x, int32_t y, int32_t colour, int32_t a, int32_t b) override;
+    // Stores kindWord, layer 0, and starts a cycle of slot index by its kind
+    // with fresh random values.
+    void setEffectState(int32_t index, int32_t kindWord);
+    void updateEffects(int32_t dt) override;
+    // The live effects of one layer, slot order; scrolled subtracts the
+    // scroll position (never for kinds 22 and 23).
+    void paintEffects(lcdui::Graphics& g, int32_t layer, bool scrolled);
+    void clearEffects() override;
+    void killEffects() override;
+    // Every 300 ms of dt, eight sparkles (kind 22) at a random point of
+    // width x height view pixels.
+    void spawnAmbientEffects(int32_t dt, int32_t width, int32_t height);
     void flashAllBubbles() override;
-    void bumpImpactTimer() override;
+
+    std::array<Effect, EFFECT_SLOTS> effects{};
+    // ms toward the next ambient sparkles.
+    int32_t ambientClock = 0;
+
+    // ---- GameViewEvents.cpp: game events and the banner -------------------------------------
+    // Event kind 0..9 at x, y (16.16 level pixels): its effects, sounds and
+    // timers. Any other kind does nothing.
+    void playGameEvent(int32_t kind, int32_t x, int32_t y, int32_t colour, int32_t a, int32_t b) override;
+    // The banner of event 2 shows (game mode 0 while its time runs).
+    bool bannerVisible() const;
+
+    static constexpr int32_t BANNER_MS = 2500;
+    // The title the banner shows (an index of the feature titles), and its
+    // ms left.
+    int32_t bannerValue = 0;
+    int32_t bannerTimer = 0;
+
+    // ---- GameViewCamera.cpp: camera, scrolling and the per-frame update ---------------------
+    void setScroll(int32_t x) override;
+    // Level pixels, kept as 16.16.
     void setCameraTarget(int32_t x, int32_t y) override;
     void setCameraGoal(int32_t x, int32_t y) override;
+    void centreCamera() override;
+    void setCameraPos(int32_t x) override;
+    void followCamera(int32_t dt) override;
     void setViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) override;
+    void startShake() override;
+    void setCameraSpeed(int32_t speed) override;
+    // 200 from below zero, else 200 more, at most 1600.
+    void bumpImpactTimer() override;
+    void resetViewTimers() override;
     void updateView(int32_t dt) override;
-    void updateEffects(int32_t dt) override;
+
+    static constexpr int32_t SHAKE_MS = 300;
+    static constexpr int32_t IMPACT_STEP = 200, IMPACT_MAX = 1600, IMPACT_AT_START = 400;
+    // The background camera: its goal (16.16 level pixels) and the whole
+    // pixels of its position (cameraPosX, cameraPosY, the seam's).
+    int32_t cameraGoalX = 0, cameraGoalY = 0;
+    int32_t cameraX = 0, cameraY = 0;
+    // Free-running clock of the scene and the launcher layers, ms.
+    int32_t sceneClock = 0;
+    // ms toward the next banner sparkles and the next power-up sparkles.
+    int32_t bannerSparkClock = 0;
+    int32_t viewCounter = 0;
+    // Level time from which the scene may start the next sparkle of a
+    // power-up bubble.
+    int32_t nextSparkleTime = 0;
+
+    // ---- GameViewHud.cpp: the launcher and the heads-up painters ----------------------------
+    // The launcher at screen (x, y), or at its own place when both are
+    // LAUNCHER_OWN_PLACE; preview forces the still pose.
+    static constexpr int32_t LAUNCHER_OWN_PLACE = int32_t(0x80000000u);
+    void paintLauncher(lcdui::Graphics& g, int32_t x, int32_t y, bool preview);
+    // The icon of power-up kind 0..8 at (x, y).
+    void drawPowerUpIcon(lcdui::Graphics& g, int32_t kind, int32_t x, int32_t y);
+    // World 2's markers over a free big bubble or the first level object;
+    // halfWidth <= 0 takes the base marker's width.
+    void drawBubbleMarker(lcdui::Graphics& g, const world::Entity& entity, bool highlight, int32_t halfWidth);
+    // text in the main font centred on the view, revealed a character at a
+    // time over period - 1000 ms of each period.
+    void drawRevealText(lcdui::Graphics& g, int32_t y, std::optional<std::u16string_view> text, int32_t elapsed,
+                        int32_t period);
+    // A framed panel: the interior x, y, w, h and the frame around it.
+    void drawHudPanel(lcdui::Graphics& g, int32_t x, int32_t y, int32_t w, int32_t h);
+    // Lines of the accent font in a full-width panel from line y; the
+    // height of the text block.
+    int32_t drawTextPanel(lcdui::Graphics& g, std::span<const lang::String16> lines, int32_t y);
+    // Lines of font centred on x, one font line apart from y.
+    void drawTextLines(lcdui::Graphics& g, std::span<const lang::String16> lines, const kit::BitmapFont& font,
+                       int32_t x, int32_t y) const;
+    // The width of the HUD frame's top edge; 0 without the frame.
+    int32_t hudIconWidth();
+
+    static constexpr int32_t HUD_PANEL_COLOUR = 0xEFEF63;
+
+    // ---- GameViewStandIns.cpp: what later files of the view build ---------------------------
+    // The result screens' update, the scene, overlay and loading painters
+    // and the menu backdrop: do nothing for now.
     void updateResultEffects(int32_t dt) override;
-    void initView() override;
     void paintScene(lcdui::Graphics& g) override;
     void paintOverlay(lcdui::Graphics& g) override;
     void drawLoadingProgress(lcdui::Graphics& g, int32_t percent, int32_t screen) override;
@@ -410,6 +569,11 @@ public:
 private:
     void drawWallTile(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, int32_t x, int32_t y) const;
     void buildDotShapes(const Sprite& source);
+    void paintScoreNumber(lcdui::Graphics& g, int32_t value, int32_t t, int32_t x, int32_t y) const;
+    // The follow rule: q moves toward t at cameraSpeed for dt ms (16.16).
+    void follow(int32_t& qx, int32_t& qy, int32_t tx, int32_t ty, int32_t dt) const;
+    void updatePowerUpSparkles(int32_t dt);
+    void advanceDecorations(int32_t dt);
 };
 
 }  // namespace view

@@ -187,6 +187,23 @@ public:
     // Per world the level last chosen on its strip.
     static std::array<int32_t, 4> worldLevelChoice;
 
+    // Read by the view's launcher and marker painters; their logic comes
+    // with the level loader, the play tick, the field survey and the
+    // launcher control.
+    // The self-playing demo level runs (no guide ring).
+    static bool demoMode;
+    // A bubble is in the danger zone, and the ms it has been there in a row.
+    static bool dangerFlag;
+    static int32_t dangerClock;
+    // ms left of the launcher's shot or swap animation (500 at its start).
+    static int32_t launcherRecoilTimer;
+    // ms left of the launcher's turn (500 at its start); the turn animation
+    // 0 or 1; the side the launcher faces, 0 or 1.
+    static int32_t launcherTurnTimer, launcherFlip, launcherFacing;
+    // Laps of the level-mode-9 body; the special rule switches with time.
+    static int32_t lapCount;
+    static bool specialRuleTimed;
+
     // Camera start of a level: ten rows of two percentages.
     static const std::array<std::array<int32_t, 2>, 10> cameraPresets;
     // Text ids of the feature titles and texts, and (text, flag) pairs of

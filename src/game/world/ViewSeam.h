@@ -28,6 +28,10 @@ public:
     // One effect on every resting plain bubble of the pool.
     virtual void flashAllBubbles() = 0;
     virtual void bumpImpactTimer() = 0;
+    // Every effect slot free with all its fields 0; every effect ended with
+    // its other fields kept.
+    virtual void clearEffects() = 0;
+    virtual void killEffects() = 0;
 
     // ---- Camera and per-frame update ----------------------------------------------
     // Level pixels; stored as 16.16 aim target and camera goal.
@@ -35,6 +39,19 @@ public:
     virtual void setCameraGoal(int32_t x, int32_t y) = 0;
     // Level pixels; the view keeps them doubled in boundsX .. boundsH.
     virtual void setViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) = 0;
+    // The scroll camera's centre on level pixel x of the top line.
+    virtual void setScroll(int32_t x) = 0;
+    // The view's clocks and timers at their level-start values.
+    virtual void resetViewTimers() = 0;
+    // The play field shakes for 300 ms from now.
+    virtual void startShake() = 0;
+    // Level pixels a second.
+    virtual void setCameraSpeed(int32_t speed) = 0;
+    // The background camera at (400, 300), or at (x, 600); followCamera
+    // moves it toward its goal for dt milliseconds.
+    virtual void centreCamera() = 0;
+    virtual void setCameraPos(int32_t x) = 0;
+    virtual void followCamera(int32_t dt) = 0;
     // dt in milliseconds.
     virtual void updateView(int32_t dt) = 0;
     virtual void updateEffects(int32_t dt) = 0;
@@ -81,6 +98,8 @@ public:
     // ==== End of the menu lists' block ==========================================
 
     // ---- Fields the world reads and writes ------------------------------------------
+    // The background camera's position, 16.16.
+    int32_t cameraPosX = 0, cameraPosY = 0;
     // Scroll camera: target in 16.16 level pixels, speed in level pixels a second.
     int32_t aimTargetX = 0, aimTargetY = 0;
     int32_t cameraSpeed = 0;
@@ -111,9 +130,18 @@ public:
     void playGameEvent(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
     void flashAllBubbles() override {}
     void bumpImpactTimer() override {}
+    void clearEffects() override {}
+    void killEffects() override {}
     void setCameraTarget(int32_t, int32_t) override {}
     void setCameraGoal(int32_t, int32_t) override {}
     void setViewBounds(int32_t, int32_t, int32_t, int32_t) override {}
+    void setScroll(int32_t) override {}
+    void resetViewTimers() override {}
+    void startShake() override {}
+    void setCameraSpeed(int32_t) override {}
+    void centreCamera() override {}
+    void setCameraPos(int32_t) override {}
+    void followCamera(int32_t) override {}
     void updateView(int32_t) override {}
     void updateEffects(int32_t) override {}
     void updateResultEffects(int32_t) override {}

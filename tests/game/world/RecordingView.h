@@ -43,9 +43,18 @@ public:
     }
     void flashAllBubbles() override { add("flashAllBubbles", {}); }
     void bumpImpactTimer() override { add("bumpImpactTimer", {}); }
+    void clearEffects() override { add("clearEffects", {}); }
+    void killEffects() override { add("killEffects", {}); }
     void setCameraTarget(int32_t x, int32_t y) override { add("setCameraTarget", {x, y}); }
     void setCameraGoal(int32_t x, int32_t y) override { add("setCameraGoal", {x, y}); }
     void setViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) override { add("setViewBounds", {x, y, w, h}); }
+    void setScroll(int32_t x) override { add("setScroll", {x}); }
+    void resetViewTimers() override { add("resetViewTimers", {}); }
+    void startShake() override { add("startShake", {}); }
+    void setCameraSpeed(int32_t speed) override { add("setCameraSpeed", {speed}); }
+    void centreCamera() override { add("centreCamera", {}); }
+    void setCameraPos(int32_t x) override { add("setCameraPos", {x}); }
+    void followCamera(int32_t dt) override { add("followCamera", {dt}); }
     void updateView(int32_t dt) override { add("updateView", {dt}); }
     void updateEffects(int32_t dt) override { add("updateEffects", {dt}); }
     void updateResultEffects(int32_t dt) override { add("updateResultEffects", {dt}); }
