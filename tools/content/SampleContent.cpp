@@ -176,6 +176,23 @@ const TextRow kTexts[] = {
     {8, {"Music", "Musique", "Musik"}},
     {9, {"Sound effects", "Effets sonores", "Soundeffekte"}},
     {10, {"Off", "D\u00E9sactiv\u00E9", "Aus"}},
+    // First-time hints of the level screen.
+    {76, {"Aim with 4 and 6, fire with 5", "Visez avec 4 et 6, tirez avec 5", "Zielen mit 4 und 6, schie\u00DFen mit 5"}},
+    {77, {"Careful: the bubbles are close to the line!", "Attention : les bulles approchent de la ligne !",
+          "Vorsicht: die Blasen sind nah an der Linie!"}},
+    {78, {"Pop a bubble and its neighbours fade away with it", "\u00C9clatez une bulle et ses voisines s'effacent avec elle",
+          "Platzt eine Blase, verblassen ihre Nachbarn mit ihr"}},
+    {79, {"Few shots: make each power-up count", "Peu de tirs : chaque bonus compte", "Wenige Sch\u00FCsse: nutze jedes Extra"}},
+    {80, {"Endless run: the bubbles keep coming, hold out as long as you can",
+          "Partie sans fin : les bulles arrivent sans cesse, tenez le plus longtemps possible",
+          "Endlosspiel: die Blasen h\u00F6ren nie auf, halte so lange durch wie du kannst"}},
+    {81, {"Pop bubbles to hold the big one back", "\u00C9clatez des bulles pour retenir la grosse",
+          "Lass Blasen platzen, um die gro\u00DFe aufzuhalten"}},
+    // Labels of the play screens' soft-key commands.
+    {84, {"Select", "Choisir", "W\u00E4hlen"}},
+    {87, {"Pause", "Pause", "Pause"}},
+    {88, {"Quit", "Quitter", "Beenden"}},
+    {90, {"Retry", "Rejouer", "Nochmal"}},
 };
 
 // The icon of the menu command: an image reference to three RGBA bars.
@@ -189,6 +206,11 @@ const Command kCommands[] = {
     {3, textId(0, 4), MENU_ICON, 0},
     {4, textId(0, 5), -1, 4},
     {5, textId(0, 6), -1, 1},
+    // The play screens': select, pause, quit, retry.
+    {0, textId(0, 84), -1, 0},
+    {9, textId(0, 87), -1, 3},
+    {13, textId(0, 88), -1, 2},
+    {23, textId(0, 90), -1, 1},
 };
 
 std::vector<uint32_t> menuIconPixels() {
@@ -243,6 +265,7 @@ void addSampleContent(ContentSet& set, const SampleOptions& options) {
     addTexts(set);
     if (options.profileFonts) addProfileFonts(set);
     if (options.sounds) addSounds(set);
+    set.put(ids::LEVEL_DATA, sampleLevelData());
 }
 
 }  // namespace content
