@@ -20,7 +20,21 @@ public:
     static constexpr int32_t KIND_NODE = 0;  // colourless chain node
     static constexpr int32_t KIND_ANCHOR = 7;
     static constexpr int32_t KIND_MULTICOLOUR = 8;
+    static constexpr int32_t KIND_CHAMELEON = 10;
     static constexpr int32_t KIND_LEVEL_OBJECT = 11;
+    static constexpr int32_t KIND_POWER_UP = 12;
+
+    // popState values.
+    static constexpr int32_t POP_AT_REST = 0;
+    static constexpr int32_t POP_GROWING = 1;      // a small bubble becoming big
+    static constexpr int32_t POP_BURSTING = 2;     // short timer, then the chain reaction
+    static constexpr int32_t POP_GONE = 3;
+    static constexpr int32_t POP_RECOLOURING = 4;  // turns targetColour
+    static constexpr int32_t POP_LANDING = 5;      // a shot that touched, pulled on to rest
+    static constexpr int32_t POP_DELAYED = 6;      // pops when popCountdown reaches 0
+    static constexpr int32_t POP_FADING = 7;
+    static constexpr int32_t POP_STUNNED = 8;
+    static constexpr int32_t POP_LANDED = 9;       // at rest, waiting to be linked
 
     static constexpr int32_t FLAG_IN_PLAY = 0x01;
     static constexpr int32_t FLAG_FLYING = 0x02;
@@ -110,6 +124,18 @@ public:
     static void bounce(Entity& e, int32_t restitution);
     // Adds the flow field's push at e's cell to its force.
     static void applyFlow(Entity& e);
+
+    // ---- EntityContacts.cpp: contact responses -------------------------------------------------
+    // a moving against b: circle-circle, circle in or against an arena,
+    // circle against a rectangle; true when a response happened. The rules
+    // (GameWorld::canCollide, popRules, contactFilter) decide what a contact
+    // means first.
+    static bool collide(Entity& a, Entity& b);
+    // Pushes two overlapping circles apart; force skips the pop rules.
+    static bool collideCircles(Entity& a, Entity& b, bool force);
+    // Contact within this many pixels (Manhattan) of a recent shot's centre
+    // is a bounce; deeper, the shot pops.
+    static constexpr int32_t WALL_POP_DEPTH = 15;
 
     // ---- Entity statics (Entity.cpp) ------------------------------------------------------------
     static int32_t defaultStrength;

@@ -16,23 +16,14 @@ using lang::wsub;
 
 namespace {
 
-constexpr int32_t POP_GROWING = 1;
-constexpr int32_t POP_BURSTING = 2;
-constexpr int32_t POP_RECOLOURING = 4;
-constexpr int32_t POP_LANDING = 5;
-constexpr int32_t POP_DELAYED = 6;
-constexpr int32_t POP_FADING = 7;
-constexpr int32_t POP_STUNNED = 8;
-constexpr int32_t POP_SPAWNER_LANDED = 9;
 constexpr int32_t LINK_FULL_REST = 34;  // pixels: two full radii
-constexpr int32_t POWER_UP_STRAIGHT_SHOT = 3;
 
 int32_t clampSpeed(int32_t v) {
     return v < -Entity::MAX_SPEED ? -Entity::MAX_SPEED : v > Entity::MAX_SPEED ? Entity::MAX_SPEED : v;
 }
 
 bool isStraightShot(const Entity& e, bool flying) {
-    return flying && GameWorld::activePowerUp == POWER_UP_STRAIGHT_SHOT && GameWorld::isProjectile(e);
+    return flying && GameWorld::activePowerUp == GameWorld::POWER_UP_PIERCING && GameWorld::isProjectile(e);
 }
 
 void swingPendulum(Entity& e) {
@@ -47,7 +38,7 @@ void swingPendulum(Entity& e) {
 // The pop-state counters; false when the state holds the entity still.
 bool countPopState(Entity& e, bool flying) {
     switch (e.popState) {
-        case POP_GROWING:
+        case Entity::POP_GROWING:
             e.popCountdown = wsub(e.popCountdown, 1);
             e.radius = wsub(Entity::FULL_RADIUS, div32(wmul(e.popCountdown, 5), 25));
             if (e.popCountdown < 0) {
@@ -61,27 +52,27 @@ bool countPopState(Entity& e, bool flying) {
                 e.popState = 0;
             }
             return true;
-        case POP_BURSTING:
+        case Entity::POP_BURSTING:
             e.popCountdown = wsub(e.popCountdown, 1);
             return true;
-        case POP_RECOLOURING:
+        case Entity::POP_RECOLOURING:
             e.popCountdown = wadd(e.popCountdown, 1);
             if (e.popCountdown == 4) {
                 e.kind = e.targetColour;
                 e.popState = 0;
             }
             return true;
-        case POP_DELAYED:
+        case Entity::POP_DELAYED:
             e.popCountdown = wadd(e.popCountdown, 1);
             if (e.popCountdown >= 0) {
                 GameWorld::view->playGameEvent(4, e.x, e.y, 0, 0, 0);
                 e.setFlags(Entity::FLAG_IN_PLAY, false);
             }
             return true;
-        case POP_FADING:
+        case Entity::POP_FADING:
             e.popCountdown = wsub(e.popCountdown, 1);
             return false;
-        case POP_STUNNED:
+        case Entity::POP_STUNNED:
             e.popCountdown = wsub(e.popCountdown, 1);
             e.sparkTimer = wsub(e.sparkTimer, 1);
             return false;
@@ -92,8 +83,8 @@ bool countPopState(Entity& e, bool flying) {
     e.sparkTimer = wadd(e.sparkTimer, 1);
     if (isStraightShot(e, flying)) return true;
     if (e.type == Entity::TYPE_CIRCLE && flying && e.sparkTimer >= Entity::FLIGHT_STEPS) {
-        if (e.popState == POP_LANDING) {
-            e.popState = (GameWorld::hasType4Spawner || GameWorld::hasType5Spawner) ? POP_SPAWNER_LANDED : 0;
+        if (e.popState == Entity::POP_LANDING) {
+            e.popState = (GameWorld::hasType4Spawner || GameWorld::hasType5Spawner) ? Entity::POP_LANDED : Entity::POP_AT_REST;
             e.setFlags(Entity::FLAG_FLYING, false);
         } else {
             // The shot pops in the air.

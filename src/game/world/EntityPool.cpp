@@ -30,7 +30,6 @@ const bool EntityPool::classInitialised = (initPools(), true);
 namespace {
 constexpr int32_t SHARD_EFFECT = 4;
 constexpr int32_t SHARDS_PER_BUBBLE = 10;
-constexpr int32_t POP_STUNNED = 8;
 constexpr int32_t CHAIN_NODE_RADIUS = 12;  // pixels
 constexpr int32_t CHAIN_NODE_MASS = 1000;
 }  // namespace
@@ -139,7 +138,7 @@ void EntityPool::splitGroup(Entity& e) {
     for (int32_t i = 0; i < entityCount; ++i) {
         const Entity& m = *entities[size_t(i)];
         if (m.group != g) continue;
-        if ((m.hasFlags(Entity::FLAG_FIXED) && m.popState != POP_STUNNED) || m.kind == Entity::KIND_ANCHOR) return;
+        if ((m.hasFlags(Entity::FLAG_FIXED) && m.popState != Entity::POP_STUNNED) || m.kind == Entity::KIND_ANCHOR) return;
     }
 
     for (int32_t i = 0; i < entityCount; ++i) {

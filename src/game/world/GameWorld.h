@@ -8,11 +8,16 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "game/world/EntityHandle.h"
 
 namespace kit {
 class BitmapFont;
+}
+
+namespace frontend {
+class MenuList;
 }
 
 namespace world {
@@ -98,8 +103,19 @@ public:
     // -1 no level, 0 play, 1 failed, 2 complete, 3 intro camera, 4 stage
     // cleared, 5 intro wait.
     static int32_t gameMode;
+    // In-play menu: 0 closed, 1 .. 999 opening (ms), 1000 open; its list
+    // (none while closed).
     static int32_t menuState;
+    static std::shared_ptr<frontend::MenuList> menuList;
     static bool cheatMode;
+    // Milliseconds in the stage-cleared mode; of play in game mode 0.
+    static int32_t modeTimer;
+    static int32_t playTime;
+    // Milliseconds before canFire reports the launcher ready; may go negative.
+    static int32_t fireCooldown;
+    // Input bits of the current tick: 0x1 left, 0x2 right, 0x4 up, 0x8 down,
+    // 0x10 confirm or fire, 0x200 colour swap, 0x400 skip.
+    static int32_t levelEvents;
 
     // Level geometry and parameters: pixels, 16.16 angles.
     static int32_t levelWidth, levelHeight;
@@ -120,9 +136,48 @@ public:
     // The level's power-up kinds; 0xFF ends the list.
     static std::array<uint8_t, 32> levelPowerUps;
     // Running and armed power-up kinds, -1 none.
+    static constexpr int32_t NO_POWER_UP = -1;
+    static constexpr int32_t POWER_UP_COLOUR_BLAST = 0;
+    static constexpr int32_t POWER_UP_PAINT = 1;
+    static constexpr int32_t POWER_UP_LIGHTNING = 2;
+    static constexpr int32_t POWER_UP_PIERCING = 3;
+    static constexpr int32_t POWER_UP_PAINTED_SHOT = 4;
+    static constexpr int32_t POWER_UP_FREEZE = 5;
+    static constexpr int32_t POWER_UP_BURST = 6;
+    static constexpr int32_t POWER_UP_BEAM_SWEEP = 7;
+    static constexpr int32_t POWER_UP_FADE = 8;
     static int32_t activePowerUp, armedPowerUp;
     // The shot in flight.
     static EntityHandle projectile;
+
+    // Level objects (obstacles, chains, special-level bodies): places
+    // [0, levelObjectCount) of levelObjects, a place none when the level left
+    // it empty. Filled by the level loader.
+    static std::vector<EntityHandle> levelObjects;
+    static int32_t levelObjectCount;
+    // The teleporter rectangle and its exit area (pixels) and exit mode 0..9.
+    static EntityHandle teleporter;
+    static int32_t teleportExitX, teleportExitY, teleportExitW, teleportExitH;
+    static int32_t teleportExitMode;
+    // Sink rectangles: places [0, sinkCount) of sinks, a place none when the
+    // level left it empty.
+    static std::vector<EntityHandle> sinks;
+    static int32_t sinkCount;
+    // Steps a stuck shot is pulled on before it lands.
+    static int32_t popPull;
+    // Contact push terms of flying entities: L without links, K otherwise.
+    static int32_t contactTermK, contactTermL;
+    // Pop reach of a resting bubble, 128 = the sum of the two radii.
+    static int32_t popReach;
+    // Spawner bodies [0, 10) and per spawner the last bubble it spawned [10, 20).
+    static constexpr int32_t SPAWNER_ENTITIES = 20;
+    static std::array<EntityHandle, SPAWNER_ENTITIES> spawnerEntities;
+    // Bubbles spawned in this level.
+    static int32_t spawnTotal;
+    // Level mode 12: the phase of the special level.
+    static int8_t specialPhase;
+    // Recoil of the launcher, 500 at a shot, decays by the frame time.
+    static int32_t launcherKick;
 
     // Aim (16.16 angle) and the launcher's colours 1..6.
     static int32_t aimAngle;
@@ -148,6 +203,137 @@ public:
     // Whether e is the shot in flight.
     static bool isProjectile(const Entity& e);
 
+    // ---- GameWorldContacts.cpp: pair filter, pop rules, contact filter ---------------------------
+    // The contact responses themselves are Entity::collide and
+    // Entity::collideCircles (EntityContacts.cpp).
+    // Whether a and b may touch at all.
+    static bool canCollide(const Entity& a, const Entity& b);
+    // Two touching circles: pops, recolours, growth, power-ups and linking;
+    // true when the contact push is to be applied.
+    static bool popRules(Entity& a, Entity& b);
+    // A circle touching a rectangle: teleporter, sinks, the level-mode-10
+    // target; false vetoes the response.
+    static bool contactFilter(Entity& obstacle, Entity& mover);
+    // Place i of the level objects; none past levelObjectCount, for an
+    // empty place or a stale handle.
+    static Entity* levelObject(int32_t i);
+
+    // ---- GameWorldChainPops.cpp: the chain reaction --------------------------------------------
+    // Pops every resting or stunned bubble of e's colour within reach of e.
+    static void spreadPop(Entity& e);
+    // The view's impact flash: 200 from below zero, else 200 more, at most 1600.
+    static void raiseImpactTimer();
+    // Out of play, popState 3, and the burst event for a plain bubble.
+    static void popEntity(Entity& e);
+    // The end of e's pop countdown: the chain reaction, then e fades or goes.
+    static void finishPopTimer(Entity& e);
+    // 34 (R^2 - c^2) / R^2 with R = fadeRadius, c = e.popCountdown; 0 while
+    // fadeRadius is 0.
+    static int32_t fadeByDistance(const Entity& e);
+
+    // ---- GameWorldPowerUps.cpp: power-ups and lightning beams -------------------------------------
+    static constexpr int32_t BEAMS = 30;
+    static constexpr int32_t BEAM_FIELDS = 7;  // active, fromX, fromY, toX, toY, timeLeft (ms), duration (ms)
+    // Starts the armed power-up on the shot just fired.
+    static void applyArmedPowerUp();
+    // Ends the running power-up; level kind 1 activates the next listed one.
+    static void endPowerUp();
+    // One lightning beam along the aim, popping the nearest bubble on it.
+    static void fireBeam();
+    // The power-up sound and banner, then arms (or for 2 starts) kind.
+    static void activatePowerUp(int32_t kind);
+    // The next kind of levelPowerUps (0 for an empty list); the cursor
+    // wraps at the 0xFF terminator.
+    static int32_t nextListedPowerUp();
+    // min(powerUpReach * powerUpClock / 750, powerUpReach), pixels.
+    static int32_t powerUpReachNow();
+    // Point i (0..2) of the burst ring, 16.16 level pixels.
+    static int32_t burstPointX(int32_t i);
+    static int32_t burstPointY(int32_t i);
+
+    // Colour of power-ups 1 and 4.
+    static int32_t powerUpColour;
+    // Position in levelPowerUps.
+    static int8_t levelPowerUpIndex;
+    // Running power-up: ms since its start, ms it lasts (-1 none), full
+    // reach (pixels).
+    static int32_t powerUpClock, powerUpDuration, powerUpReach;
+    // Power-up 2: clock at its last pulse; 1 and 4: the colour; 7: the
+    // sweep's centre angle (whole steps).
+    static int32_t pulseClock;
+    // Power-up 6: exploded flag and centre (16.16).
+    static int32_t burstDone, burstX, burstY;
+    // BEAMS records of BEAM_FIELDS ints.
+    static std::array<int32_t, BEAMS * BEAM_FIELDS> beams;
+
+    // ---- GameWorldScore.cpp: score, rating, colours --------------------------------------------
+    static int32_t computeLevelScore();
+    // Whether the spawners may still add bubbles.
+    static bool moreBubblesNeeded();
+    // A random colour 1..6 among those on the field other than exclude;
+    // exclude (1 for -1) when there is none.
+    static int32_t pickColourOnField(int32_t exclude);
+    // 0, 1 or 2 against the level's two thresholds; the current score or
+    // the slot's best.
+    static int32_t levelRating(int32_t world, int32_t level, bool useCurrentScore);
+
+    // ---- GameWorldLauncher.cpp: launcher geometry, aim, camera target, pointer ----------------------
+    // The drawn launcher's position in level pixels; scaled doubles the
+    // offsets (not the base position) for the view.
+    static int32_t launcherX(bool scaled, bool withKick);
+    static int32_t launcherY(bool scaled, bool withKick);
+    static int32_t launcherScreenX() { return launcherX(true, true); }
+    static int32_t launcherScreenY() { return launcherY(true, true); }
+    // 16.16 aim angle from the launcher to (x, y) in view pixels.
+    static int32_t angleToPoint(int32_t x, int32_t y);
+    // The six sample points of the beam sweep into trajectoryPoints.
+    static void computeTrajectory();
+    // The view's camera speed and aim target from the launcher and the aim.
+    static void updateCameraTarget();
+    static bool canFire();
+    // A pointer event in play: 0 press, 1 right-button press, 6 drag;
+    // (x, y) in screen pixels.
+    static void handlePointer(int32_t x, int32_t y, int32_t type);
+
+    // Pointer swing milestone: reference aim (16.16, 0 none) and restart flag.
+    static int32_t swingReference;
+    static bool swingReset;
+    // Set by every pointer event in play; the steering then leaves the aim
+    // unclamped.
+    static bool pointerAimed;
+
+    // ---- GameWorldProgress.cpp: flags, locks, special mode, small queries ---------------------------
+    static void setProgressFlag(int32_t mask);
+    static bool hasProgressFlag(int32_t mask);
+    static bool isLevelLocked(int32_t world, int32_t level);
+    static bool isWorldLocked(int32_t world);
+    // The last world that is open.
+    static int32_t lastUnlockedWorld();
+    // 1 + completed levels of the world, at most its level count.
+    static int32_t countOpenLevels(int32_t world);
+    static bool specialModeActive();
+    static void setModeRuleOff(bool off);
+    static int32_t manhattanDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    static void closeMenu();
+
+    // The special rule is off (specialModeActive is false while set); ms
+    // since it last changed.
+    static bool modeRuleOff;
+    static int32_t specialRuleClock;
+
+    // ---- GameWorldSounds.cpp: sound effects -------------------------------------------------------
+    static constexpr int32_t SOUND_BURST = 0xC0002;
+    static constexpr int32_t SOUND_POWER_UP = 0xC0003;
+    static constexpr int32_t SOUND_IMPACT = 0xC0004;
+    static constexpr int32_t SOUND_WORLD_SELECT = 0xC0005;
+    static constexpr int32_t SOUND_FIRE = 0xC0006;
+    static constexpr int32_t SOUND_LEVEL_COMPLETE = 0xC0007;
+    static constexpr int32_t SOUND_LEVEL_FAILED = 0xC0008;
+    static constexpr int32_t SOUND_VOLUME_SAMPLE = 0xC0009;
+    // Plays id once on the kit's effect player, cutting the one before;
+    // nothing for -1 or while the sound level is 0.
+    static void playSound(int32_t id);
+
     // Every field back at its class-initialisation value. Tests only.
     static void resetForTests();
 
@@ -155,7 +341,10 @@ private:
     static void initNumerics();
     static void initPops();
     static void initState();
-    // Runs the three init functions once, at program start.
+    static void initPowerUps();
+    static void initLauncher();
+    static void initProgress();
+    // Runs the init functions once, at program start.
     static const bool classInitialised;
 };
 

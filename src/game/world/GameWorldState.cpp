@@ -17,7 +17,12 @@ int32_t GameWorld::progressFlags, GameWorld::newProgressFlags;
 bool GameWorld::endlessMode;
 int32_t GameWorld::gameMode;
 int32_t GameWorld::menuState;
+std::shared_ptr<frontend::MenuList> GameWorld::menuList;
 bool GameWorld::cheatMode;
+int32_t GameWorld::modeTimer;
+int32_t GameWorld::playTime;
+int32_t GameWorld::fireCooldown;
+int32_t GameWorld::levelEvents;
 
 int32_t GameWorld::levelWidth, GameWorld::levelHeight;
 int32_t GameWorld::launcherPosX, GameWorld::launcherPosY;
@@ -33,6 +38,20 @@ bool GameWorld::hasType4Spawner, GameWorld::hasType5Spawner;
 std::array<uint8_t, 32> GameWorld::levelPowerUps;
 int32_t GameWorld::activePowerUp, GameWorld::armedPowerUp;
 EntityHandle GameWorld::projectile;
+std::vector<EntityHandle> GameWorld::levelObjects;
+int32_t GameWorld::levelObjectCount;
+EntityHandle GameWorld::teleporter;
+int32_t GameWorld::teleportExitX, GameWorld::teleportExitY, GameWorld::teleportExitW, GameWorld::teleportExitH;
+int32_t GameWorld::teleportExitMode;
+std::vector<EntityHandle> GameWorld::sinks;
+int32_t GameWorld::sinkCount;
+int32_t GameWorld::popPull;
+int32_t GameWorld::contactTermK, GameWorld::contactTermL;
+int32_t GameWorld::popReach;
+std::array<EntityHandle, GameWorld::SPAWNER_ENTITIES> GameWorld::spawnerEntities;
+int32_t GameWorld::spawnTotal;
+int8_t GameWorld::specialPhase;
+int32_t GameWorld::launcherKick;
 
 int32_t GameWorld::aimAngle;
 int32_t GameWorld::currentColour, GameWorld::nextColour;
@@ -49,9 +68,11 @@ const std::array<int32_t, 16> GameWorld::worldTextTable = {12, 0, 16, 0, 13, 1, 
 ViewSeam* GameWorld::view;
 std::shared_ptr<kit::BitmapFont> GameWorld::mainFont, GameWorld::altFont, GameWorld::accentFont;
 
-// Every field above is constant-initialised, so the init functions may run
-// from here whatever the order of the translation units.
-const bool GameWorld::classInitialised = (initNumerics(), initPops(), initState(), true);
+// Every field of GameWorld (here and in the other files of the class) is
+// constant-initialised, so the init functions may run from here whatever the
+// order of the translation units.
+const bool GameWorld::classInitialised =
+    (initNumerics(), initPops(), initState(), initPowerUps(), initLauncher(), initProgress(), true);
 
 void GameWorld::initState() {
     // The constructor sets the screen size.
@@ -63,7 +84,12 @@ void GameWorld::initState() {
     endlessMode = false;
     gameMode = -1;
     menuState = 0;
+    menuList = nullptr;
     cheatMode = false;
+    modeTimer = 0;
+    playTime = 0;
+    fireCooldown = 0;
+    levelEvents = 0;
 
     levelWidth = levelHeight = 0;
     launcherPosX = launcherPosY = 0;
@@ -79,6 +105,20 @@ void GameWorld::initState() {
     levelPowerUps = {};
     activePowerUp = armedPowerUp = -1;
     projectile = {};
+    levelObjects.clear();
+    levelObjectCount = 0;
+    teleporter = {};
+    teleportExitX = teleportExitY = teleportExitW = teleportExitH = 0;
+    teleportExitMode = 0;
+    sinks.clear();
+    sinkCount = 0;
+    popPull = 0;
+    contactTermK = contactTermL = 0;
+    popReach = 0;
+    spawnerEntities = {};
+    spawnTotal = 0;
+    specialPhase = 0;
+    launcherKick = 0;
 
     aimAngle = 0;
     currentColour = nextColour = 0;
@@ -95,6 +135,9 @@ void GameWorld::resetForTests() {
     initNumerics();
     initPops();
     initState();
+    initPowerUps();
+    initLauncher();
+    initProgress();
 }
 
 }  // namespace world

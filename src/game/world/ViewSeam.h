@@ -61,6 +61,12 @@ public:
     // percent 0..100, 150 for the backdrop without the bar.
     virtual void drawLoadingProgress(lcdui::Graphics& g, int32_t percent, int32_t screen) = 0;
 
+    // ---- Play rules: launcher sprite (begin) ------------------------------------------
+    // Restarts the launcher sprite on its first animation (a pointer press
+    // or drag in play).
+    virtual void restartLauncherSprite() = 0;
+    // ---- Play rules: launcher sprite (end) --------------------------------------------
+
     // ---- Fields the world reads and writes ------------------------------------------
     // Scroll camera: target in 16.16 level pixels, speed in level pixels a second.
     int32_t aimTargetX = 0, aimTargetY = 0;
@@ -112,6 +118,9 @@ public:
     void paintScene(lcdui::Graphics&) override {}
     void paintOverlay(lcdui::Graphics&) override {}
     void drawLoadingProgress(lcdui::Graphics&, int32_t, int32_t) override {}
+    // Play rules (begin)
+    void restartLauncherSprite() override {}
+    // Play rules (end)
 };
 
 }  // namespace world

@@ -68,6 +68,7 @@ public:
     void drawLoadingProgress(lcdui::Graphics&, int32_t percent, int32_t screen) override {
         add("drawLoadingProgress", {percent, screen});
     }
+    void restartLauncherSprite() override { add("restartLauncherSprite", {}); }
 
     // What spriteFrameValue answers.
     int32_t frameValue = 0;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "RecordingView.h"
+#include "game/world/ViewSeam.h"
 #include "game/world/BubbleLink.h"
 #include "game/world/Entity.h"
 #include "game/world/EntityPool.h"
@@ -37,6 +38,8 @@ protected:
         GameWorld::randomSeed = GameWorld::RANDOM_SEED_START;
         GameWorld::colourSeed = 12345;
         view.calls.clear();
+        // The view's fields back at their start values too.
+        static_cast<world::ViewSeam&>(view) = world::QuietView{};
         GameWorld::view = &view;
     }
     void TearDown() override { resetWorld(); }
