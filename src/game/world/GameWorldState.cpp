@@ -72,7 +72,8 @@ std::shared_ptr<kit::BitmapFont> GameWorld::mainFont, GameWorld::altFont, GameWo
 // constant-initialised, so the init functions may run from here whatever the
 // order of the translation units.
 const bool GameWorld::classInitialised =
-    (initNumerics(), initPops(), initState(), initPowerUps(), initLauncher(), initProgress(), true);
+    (initNumerics(), initPops(), initState(), initPowerUps(), initLauncher(), initProgress(), initLevel(),
+     initSpawners(), initPhysics(), true);
 
 void GameWorld::initState() {
     // The constructor sets the screen size.
@@ -138,6 +139,9 @@ void GameWorld::resetForTests() {
     initPowerUps();
     initLauncher();
     initProgress();
+    initLevel();
+    initSpawners();
+    initPhysics();
 }
 
 }  // namespace world
