@@ -80,7 +80,9 @@ void hangSpawnersUnder(const Entity& block) {
     const int32_t n = spawnersInUse();
     const int32_t step = div32(block.radius, n + 1);
     for (int32_t k = 0; k < n; ++k) {
-        // Guarded: a spawner without a body is left alone.
+        // Guarded: a spawner without a body is left alone, and its last
+        // bubble is taken only while its handle's serial still matches (a
+        // popped bubble's slot may hold another by now).
         Entity* body = spawnerBody(k);
         if (!body) continue;
         auto& r = GameWorld::spawners[size_t(k)];
@@ -88,7 +90,6 @@ void hangSpawnersUnder(const Entity& block) {
         r[OPENING_Y] = wadd(py(block), block.height);
         body->setPosition(r[OPENING_X], r[OPENING_Y]);
         body->setFlags(Entity::FLAG_DEFAULT, false);
-        // The handle answers none once the last bubble's slot went to another.
         Entity* last = EntityPool::resolve(GameWorld::spawnerEntities[size_t(GameWorld::MAX_SPAWNERS + k)]);
         if (last && last->y < body->y) last->y = body->y;
     }
