@@ -12,9 +12,6 @@ namespace {
 
 using world::EntityHandle;
 
-constexpr size_t OPENING_X = 0, OPENING_Y = 1, OPENING_W = 2, OPENING_H = 3, TYPE = 14, BIG_CHANCE = 15;
-constexpr int32_t FIELD = 0, GROUP = 2;
-
 class WorldSpecialLevels : public WorldScene {
 protected:
     void SetUp() override {
@@ -24,35 +21,11 @@ protected:
         GameWorld::levelPowerUps.fill(0xFF);
         freeTrackers();
     }
-    static void placeObjects(std::initializer_list<Entity*> objects) {
-        GameWorld::levelObjects.clear();
-        for (Entity* e : objects) GameWorld::levelObjects.push_back(EntityPool::handleOf(e));
-        GameWorld::levelObjectCount = int32_t(objects.size());
-    }
     static Entity& fixedCircle(int32_t x, int32_t y, int32_t radius, int32_t kind) {
         Entity& e = anchor(x, y);
         e.radius = radius;
         e.kind = int8_t(kind);
         return e;
-    }
-    static auto& spawner(int32_t i, int32_t type, std::vector<int32_t> colours, int32_t initial) {
-        auto& r = GameWorld::spawners[size_t(i)];
-        r = {};
-        r[TYPE] = type;
-        r[BIG_CHANCE] = 100;
-        r[7] = 64;
-        GameWorld::spawnerColours[size_t(i)] = std::move(colours);
-        GameWorld::spawnerInitialCounts[size_t(i)] = initial;
-        GameWorld::spawnerCount = std::max(GameWorld::spawnerCount, i + 1);
-        return r;
-    }
-    static Entity& spawnerBody(int32_t i, int32_t x, int32_t y) {
-        Entity& b = anchor(x, y);
-        GameWorld::spawnerEntities[size_t(i)] = EntityPool::handleOf(&b);
-        auto& r = GameWorld::spawners[size_t(i)];
-        r[OPENING_X] = x;
-        r[OPENING_Y] = y;
-        return b;
     }
 };
 
@@ -203,7 +176,7 @@ TEST_F(WorldLap, SegmentsThatLeftCloseUpAndAreRefilledOnlyWhenAsked) {
 
 TEST_F(WorldSpecialLevels, WhatCountsAsASegment) {
     Entity& first = fixedCircle(10, 10, 30, Entity::KIND_NODE);
-    placeObjects({&first});
+    placeLevelObjects({&first});
     struct Case {
         const char* what;
         int32_t type, kind, radius, flags, links;
@@ -236,8 +209,8 @@ TEST_F(WorldSpecialLevels, Mode8HomesAndWobblesTheArenaWithItsCircleAndOpening) 
     Entity& arena = fixedCircle(200, 100, 64, Entity::KIND_LEVEL_OBJECT);
     arena.type = Entity::TYPE_ARENA;
     Entity& below = fixedCircle(200, 164, 32, Entity::KIND_LEVEL_OBJECT);
-    placeObjects({&arena, &below});
-    spawner(0, FIELD, {1}, 0);
+    placeLevelObjects({&arena, &below});
+    setSpawner(0, FIELD, 0, 0, {1});
 
     GameWorld::updateSpecialLevel(20);
     // Half way from the parked position; the wobble at clock 20 and rate 0
@@ -265,7 +238,7 @@ TEST_F(WorldSpecialLevels, Mode8HomesAndWobblesTheArenaWithItsCircleAndOpening) 
     EXPECT_GT(*std::max_element(xs.begin(), xs.end()) - *std::min_element(xs.begin(), xs.end()), 20);
 
     // Without its second object the arena still moves.
-    placeObjects({&arena});
+    placeLevelObjects({&arena});
     EXPECT_NO_THROW(GameWorld::updateSpecialLevel(40));
 }
 
@@ -277,10 +250,10 @@ TEST_F(WorldSpecialLevels, Mode12RaisesTheCircleAndOpensTheFieldSpawnersOnTheAre
     Entity& arena = fixedCircle(200, 200, 64, Entity::KIND_LEVEL_OBJECT);
     arena.type = Entity::TYPE_ARENA;
     Entity& inner = fixedCircle(0, 0, 24, Entity::KIND_NODE);
-    placeObjects({&arena, &inner});
-    auto& group = spawner(0, GROUP, {1}, 0);
+    placeLevelObjects({&arena, &inner});
+    auto& group = setSpawner(0, GROUP, 0, 0, {1});
     group[OPENING_X] = 5;
-    auto& field = spawner(1, FIELD, {1}, 0);
+    auto& field = setSpawner(1, FIELD, 0, 0, {1});
 
     GameWorld::updateSpecialLevel(30);
     EXPECT_EQ(GameWorld::phaseClock, 30);
@@ -305,13 +278,13 @@ TEST_F(WorldSpecialLevels, Mode10HangsTheSpawnersUnderTheBlock) {
     block.setPosition(100, 50);
     block.radius = 200;
     block.height = 20;
-    placeObjects({&block});
-    spawner(0, GROUP, {1}, 0);
-    spawner(1, GROUP, {2}, 0);
-    auto& bodiless = spawner(2, GROUP, {3}, 0);
+    placeLevelObjects({&block});
+    setSpawner(0, GROUP, 0, 0, {1});
+    setSpawner(1, GROUP, 0, 0, {2});
+    auto& bodiless = setSpawner(2, GROUP, 0, 0, {3});
     bodiless[OPENING_X] = 7;
-    Entity& b0 = spawnerBody(0, 0, 0);
-    Entity& b1 = spawnerBody(1, 0, 0);
+    Entity& b0 = setSpawnerBody(0);
+    Entity& b1 = setSpawnerBody(1);
     Entity& high = bubble(150, 30);
     GameWorld::spawnerEntities[10] = EntityPool::handleOf(&high);
     Entity& gone = bubble(150, 30);
@@ -361,12 +334,12 @@ TEST_F(WorldSpecialLevels, TheTimedRuleComesBackAfterEightSeconds) {
 TEST_F(WorldSpecialLevels, Mode12PhasesPrimeAndHoldTheirSpawners) {
     GameWorld::levelMode = 12;
     GameWorld::levelKind = 0;
-    spawner(0, GROUP, {1}, 2);
-    spawner(1, FIELD, {2}, 1);
-    spawner(2, GROUP, {3}, 2);
-    spawner(3, FIELD, {4}, 3);
-    Entity& g1 = spawnerBody(0, 100, 40);
-    Entity& g2 = spawnerBody(2, 300, 40);
+    setSpawner(0, GROUP, 100, 40, {1}, 2);
+    setSpawner(1, FIELD, 0, 0, {2}, 1);
+    setSpawner(2, GROUP, 300, 40, {3}, 2);
+    setSpawner(3, FIELD, 0, 0, {4}, 3);
+    Entity& g1 = setSpawnerBody(0);
+    Entity& g2 = setSpawnerBody(2);
     Entity& powerUp = bubble(200, 200, Entity::KIND_POWER_UP);
     const auto countKind = [](int32_t kind) {
         int32_t n = 0;
@@ -411,7 +384,7 @@ TEST_F(WorldSpecialLevels, Mode12PhasesPrimeAndHoldTheirSpawners) {
 
 TEST_F(WorldSpecialLevels, Mode12PhasesSkipTheSpawnersALevelLacks) {
     GameWorld::levelMode = 12;
-    spawner(0, FIELD, {2}, 1);
+    setSpawner(0, FIELD, 0, 0, {2}, 1);
     GameWorld::specialPhase = -1;
     for (int32_t phase = 0; phase < 3; ++phase) {
         EXPECT_NO_THROW(GameWorld::advanceSpecialPhase());
