@@ -67,6 +67,21 @@ public:
     virtual void restartLauncherSprite() = 0;
     // ---- Play rules: launcher sprite (end) --------------------------------------------
 
+    // ---- Levels: level start and game modes (begin) -------------------------------------
+    // The view's per-level clocks back at their start (the level clock and
+    // the animation clock 0, the impact flash 400).
+    virtual void resetViewTimers() = 0;
+    // Frees every effect slot.
+    virtual void killEffects() = 0;
+    // Puts the scroll camera on level x: its centre at (x, 0), the screen's
+    // top-left at (x, 0) until the next view update.
+    virtual void setScroll(int32_t x) = 0;
+    // Stand-ins for the level-complete screen's results list (kind 0 the
+    // results menu) and its level strip, which the screens code owns.
+    virtual void openResultsList(int32_t kind) = 0;
+    virtual void buildLevelStrip() = 0;
+    // ---- Levels: level start and game modes (end) ---------------------------------------
+
     // ---- Fields the world reads and writes ------------------------------------------
     // Scroll camera: target in 16.16 level pixels, speed in level pixels a second.
     int32_t aimTargetX = 0, aimTargetY = 0;
@@ -121,6 +136,13 @@ public:
     // Play rules (begin)
     void restartLauncherSprite() override {}
     // Play rules (end)
+    // Levels (begin)
+    void resetViewTimers() override {}
+    void killEffects() override {}
+    void setScroll(int32_t) override {}
+    void openResultsList(int32_t) override {}
+    void buildLevelStrip() override {}
+    // Levels (end)
 };
 
 }  // namespace world
