@@ -3,7 +3,6 @@
 #include "game/world/Entity.h"
 #include "game/world/EntityPool.h"
 #include "game/world/GameWorld.h"
-#include "game/world/TuningTables.h"
 #include "game/world/ViewSeam.h"
 #include "lang/Lang.h"
 
@@ -293,12 +292,8 @@ void GameWorld::advanceSpecialPhase() {
 }
 
 bool GameWorld::isFeatureUnlocked(int32_t feature) {
-    for (const auto& row : TuningTables::powerUpUnlocks) {
-        if (row[2] != feature) continue;
-        const int32_t reach = lastUnlockedWorld();
-        return row[0] < reach || (row[0] == reach && row[1] < countOpenLevels(reach));
-    }
-    return false;
+    // Features and power-up kinds open by the same rows of the unlock table.
+    return isPowerUpUnlocked(feature);
 }
 
 void GameWorld::paintWorld(lcdui::Graphics& g) {
