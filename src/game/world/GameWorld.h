@@ -473,7 +473,7 @@ public:
     // Endless run: codes of a spawner's colour sequence in use.
     static int32_t endlessWave;
 
-    // ---- GameWorldSpawners.cpp: spawners, spawn areas, special levels ------------------------------
+    // ---- GameWorldSpawners.cpp: spawners, spawn areas; GameWorldSpecial.cpp: special levels ----------
     // One bubble from spawner `spawner`, or split off source when given.
     static void spawnBubble(int32_t spawner, Entity* source);
     // The spawner's initial bubbles, and its fast period where it applies.
@@ -507,6 +507,16 @@ public:
     static int32_t objectRadiusNow();
     // Time not yet simulated (ms).
     static int32_t physicsClock;
+
+    // ---- Physics and spawners (begin) ----------------------------------------------------------------
+    // The physics substep (ms), and how far specialProgress follows
+    // advanceBudget in one (16.16).
+    static constexpr int32_t PHYSICS_STEP_MS = 33;
+    static constexpr int32_t PROGRESS_STEP = 300;
+    // The spawn areas' motion along their waypoints, once a play tick
+    // (GameWorldSpawners.cpp).
+    static void moveSpawnAreas(int32_t dt);
+    // ---- Physics and spawners (end) ------------------------------------------------------------------
 
     // ---- GameWorldSounds.cpp: sound effects -------------------------------------------------------
     static constexpr int32_t SOUND_BURST = 0xC0002;
