@@ -679,20 +679,11 @@ bool GameWorld::loadLevel(const std::vector<uint8_t>& data, int32_t slot) {
 }
 
 void GameWorld::postLoadSetup() {
-    if (spawnAreaCount > 0 && EntityPool::entityCount > 0) {
-        const size_t areas = std::min(size_t(spawnAreaCount), spawnAreas.size() / SPAWN_AREA_FIELDS);
+    if (spawnAreaCount > 0)
         for (int32_t i = 0; i < EntityPool::entityCount; ++i) {
             Entity& e = *EntityPool::entities[size_t(i)];
-            if (e.spawnAreaId == 0) continue;
-            for (size_t a = 0; a < areas; ++a) {
-                const int32_t* b = &spawnAreas[a * SPAWN_AREA_FIELDS];
-                if (b[20] != e.spawnAreaId) continue;
-                e.x = shl(wsub(wadd(sar(e.prevX, 16), b[18]), b[3]), 16);
-                e.y = shl(wsub(wadd(sar(e.prevY, 16), b[19]), b[4]), 16);
-                break;
-            }
+            if (e.spawnAreaId != 0) rideSpawnArea(e);
         }
-    }
     if (levelMode == 12) {
         specialPhase = -1;
         advanceSpecialPhase();

@@ -42,13 +42,6 @@ std::vector<Row> entityTable() {
 
 constexpr int32_t C = Entity::TYPE_CIRCLE, R = Entity::TYPE_RECTANGLE, A = Entity::TYPE_ARENA;
 
-// A level of 25 x 30 cells with its properties first.
-LevelWriter level(const LevelProperties& p = {}) {
-    LevelWriter w(25, 30);
-    w.properties(p);
-    return w;
-}
-
 class LevelLoad : public LevelScene {};
 
 TEST_F(LevelLoad, FixturesAThroughDBuildTheirEntityTables) {

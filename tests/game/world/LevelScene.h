@@ -43,6 +43,12 @@ protected:
         WorldScene::TearDown();
     }
 
+    // A level of 25 x 30 cells with its properties first.
+    static content::LevelWriter level(const content::LevelProperties& p = {}) {
+        content::LevelWriter w(25, 30);
+        w.properties(p);
+        return w;
+    }
     // Loads level w from slot `slot` of otherwise empty level data.
     bool load(const content::LevelWriter& w, int32_t slot = 1) {
         data = levels::levelData(w, slot);

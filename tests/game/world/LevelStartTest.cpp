@@ -15,12 +15,6 @@ using world::StoryScreen;
 
 constexpr int32_t NO_EXIT = int32_t(0x80000000u);
 
-LevelWriter level(const LevelProperties& p = {}) {
-    LevelWriter w(25, 30);
-    w.properties(p);
-    return w;
-}
-
 class LevelStart : public LevelScene {};
 
 TEST_F(LevelStart, ResetsThePerLevelStateAndLoadsTheLevel) {
