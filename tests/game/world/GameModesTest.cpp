@@ -3,6 +3,7 @@
 // ticker.
 #include <gtest/gtest.h>
 
+#include "KitMidletFixture.h"
 #include "LevelScene.h"
 #include "TestSupport.h"
 #include "content/ContentSet.h"
@@ -174,6 +175,50 @@ TEST_F(GameModes, TwoModeChangesInOneTickLeaveTheLast) {
     EXPECT_EQ(GameWorld::gameMode, GameWorld::MODE_FAILED);
     EXPECT_EQ(GameWorld::modeTimer, 0);
     EXPECT_EQ(softKeys(), Keys{});
+}
+
+// ---- The game loop's frame clock, with a running MIDlet
+
+class SoftKeysAndFrameClock : public kittest::KitMidlet {
+protected:
+    void SetUp() override {
+        kittest::KitMidlet::SetUp();
+        resetWorld();
+        levels::defineSoftKeyCommands();
+    }
+    void TearDown() override {
+        resetWorld();
+        kit::ToolkitCanvas::commandTable.clear();
+        kittest::KitMidlet::TearDown();
+    }
+    // Eight measured frames of 7 ms.
+    void measured() {
+        midlet->frameTimes.fill(7);
+        midlet->frameTimeSum = 56;
+    }
+    bool restarted() const { return midlet->frameTimeSum == 320 && midlet->frameTimes[0] == 40; }
+};
+
+TEST_F(SoftKeysAndFrameClock, TheSoftKeysOfAModeRestartTheFrameClockButThoseOfAFailedLevel) {
+    for (int32_t mode : {0, 2, 3, 4, 5}) {
+        measured();
+        GameWorld::setGameMode(mode);
+        EXPECT_TRUE(restarted()) << mode;
+    }
+    measured();
+    GameWorld::setGameMode(GameWorld::MODE_FAILED);
+    EXPECT_FALSE(restarted());
+    GameWorld::failClock = 2500;
+    GameWorld::refreshSoftKeys();
+    EXPECT_FALSE(restarted());
+
+    // The world-select panels restart it unless the in-play menu is open.
+    GameWorld::applyPanelSoftKeys();
+    EXPECT_TRUE(restarted());
+    measured();
+    GameWorld::menuState = 1000;
+    GameWorld::applyPanelSoftKeys();
+    EXPECT_FALSE(restarted());
 }
 
 // ---- First-time hints, with the hint texts in a pack folder of the test's own
