@@ -383,7 +383,7 @@ public:
     static int32_t hintStepTimer;
     static int32_t hintClock;
 
-    // ---- GameWorldLevel.cpp: level data and level start ------------------------------------------
+    // ---- GameWorldLevel.cpp: level data; GameWorldLevelStart.cpp: the level start ------------------
     // The level data (resource 0xC000A): a table of LEVEL_DATA_SLOTS slot
     // offsets, each slot a header and tagged records.
     static constexpr int32_t LEVEL_DATA_SLOTS = 65;
