@@ -275,7 +275,9 @@ TEST_F(FirstTimeHints, PlayShowsEachFirstTimeHintOnce) {
         EXPECT_EQ(GameWorld::hintState, c.text ? 1 : 0) << c.what;
         EXPECT_EQ(GameWorld::hintClock, c.text ? 0 : 4000) << c.what;
         EXPECT_EQ(GameWorld::progressFlags, c.flagsAfter) << c.what;
-        if (c.text) EXPECT_EQ(GameWorld::hintWidth, 6 * int32_t(c.text->size())) << c.what;
+        if (c.text) {
+            EXPECT_EQ(GameWorld::hintWidth, 6 * int32_t(c.text->size())) << c.what;
+        }
     }
 }
 
@@ -339,7 +341,9 @@ TEST_F(HintTicker, AWideHintScrollsAPixelEvery40MsAndPausesAtEachEnd) {
         // 40 ms a pixel; at either end 400 ms more.
         const int32_t gap = moves[i].first - moves[i - 1].first;
         const bool fromEnd = moves[i - 1].second == 3 || moves[i - 1].second == -103;
-        if (i > 2) EXPECT_EQ(gap, fromEnd ? 480 : 40) << i << " at " << moves[i - 1].second;
+        if (i > 2) {
+            EXPECT_EQ(gap, fromEnd ? 480 : 40) << i << " at " << moves[i - 1].second;
+        }
     }
     EXPECT_EQ(lowest, -103);
     EXPECT_EQ(highest, 3);

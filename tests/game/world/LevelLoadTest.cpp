@@ -508,7 +508,9 @@ TEST_F(LevelLoad, HostileCutsOfEveryRecordEndTheLoadWithOneLine) {
         EXPECT_EQ(GameWorld::loadLevel(cut, 1), !inSlot) << cut.size();
         const std::string log = stderrText();
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), inSlot ? 1 : 0) << log;
-        if (inSlot) EXPECT_EQ(log.rfind("Level data: slot 1 ends early at offset ", 0), 0u) << log;
+        if (inSlot) {
+            EXPECT_EQ(log.rfind("Level data: slot 1 ends early at offset ", 0), 0u) << log;
+        }
         // What the records before the cut built stays, in its place.
         size_t sentinels = 0;
         for (int32_t i = 0; i < levels::EVERY_RECORD_SENTINELS; ++i) {
@@ -519,7 +521,9 @@ TEST_F(LevelLoad, HostileCutsOfEveryRecordEndTheLoadWithOneLine) {
             }
         }
         EXPECT_GE(sentinels, previous) << cut.size();
-        if (!inSlot) EXPECT_EQ(sentinels, size_t(levels::EVERY_RECORD_SENTINELS));
+        if (!inSlot) {
+            EXPECT_EQ(sentinels, size_t(levels::EVERY_RECORD_SENTINELS));
+        }
         previous = sentinels;
     }
 }
