@@ -13,15 +13,8 @@ namespace {
 
 using world::EntityHandle;
 
-class WorldSpecialLevels : public WorldScene {
+class WorldSpecialLevels : public WorldField {
 protected:
-    void SetUp() override {
-        WorldScene::SetUp();
-        GameWorld::levelWidth = 400;
-        GameWorld::levelHeight = 480;
-        GameWorld::levelPowerUps.fill(0xFF);
-        freeTrackers();
-    }
     static Entity& fixedCircle(int32_t x, int32_t y, int32_t radius, int32_t kind) {
         Entity& e = anchor(x, y);
         e.radius = radius;
