@@ -11,13 +11,8 @@ namespace {
 
 using world::EntityHandle;
 
-class WorldPhysics : public WorldScene {
+class WorldPhysics : public WorldField {
 protected:
-    void SetUp() override {
-        WorldScene::SetUp();
-        GameWorld::levelWidth = 400;
-        GameWorld::levelHeight = 480;
-    }
     static void progressAt(int32_t p) { GameWorld::specialProgress = GameWorld::advanceBudget = p; }
 };
 

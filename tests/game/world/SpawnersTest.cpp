@@ -12,14 +12,8 @@ namespace {
 
 using world::EntityHandle;
 
-class WorldSpawners : public WorldScene {
+class WorldSpawners : public WorldField {
 protected:
-    void SetUp() override {
-        WorldScene::SetUp();
-        GameWorld::levelWidth = 400;
-        GameWorld::levelHeight = 480;
-        GameWorld::levelPowerUps.fill(0xFF);
-    }
     static Entity& lastSpawned() { return *EntityPool::entities[size_t(EntityPool::entityCount - 1)]; }
     static std::vector<int32_t> spawnKinds(int32_t spawnerIndex, int32_t n) {
         std::vector<int32_t> kinds;

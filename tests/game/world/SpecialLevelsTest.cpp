@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "LevelFixtures.h"
 #include "WorldScene.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/lcdui/Image.h"
@@ -12,15 +13,8 @@ namespace {
 
 using world::EntityHandle;
 
-class WorldSpecialLevels : public WorldScene {
+class WorldSpecialLevels : public WorldField {
 protected:
-    void SetUp() override {
-        WorldScene::SetUp();
-        GameWorld::levelWidth = 400;
-        GameWorld::levelHeight = 480;
-        GameWorld::levelPowerUps.fill(0xFF);
-        freeTrackers();
-    }
     static Entity& fixedCircle(int32_t x, int32_t y, int32_t radius, int32_t kind) {
         Entity& e = anchor(x, y);
         e.radius = radius;
@@ -435,6 +429,166 @@ TEST_F(WorldSpecialLevels, TheLevelScreenPaintsTheLoadingScreenInMode5AndElseThe
         GameWorld::gameMode = c.mode;
         GameWorld::paintWorld(*g);
         EXPECT_EQ(view.calls, c.calls) << c.mode;
+    }
+}
+
+
+// The content library's special levels, loaded as the game loads them.
+class WorldSpecialFixtures : public WorldSpecialLevels {
+protected:
+    static void load(const content::LevelWriter& level) {
+        ASSERT_TRUE(GameWorld::loadLevel(testsupport::levels::levelData(level), 1));
+    }
+    static int32_t countKind(int32_t kind) {
+        int32_t n = 0;
+        for (int32_t i = 0; i < EntityPool::entityCount; ++i)
+            if (EntityPool::entities[size_t(i)]->kind == kind) n += 1;
+        return n;
+    }
+};
+
+TEST_F(WorldSpecialFixtures, Mode8CarriesTheCircleAndTheOpeningWithTheArena) {
+    load(testsupport::levels::specialLevel(8));
+    ASSERT_EQ(GameWorld::levelMode, 8);
+    Entity* arena = GameWorld::levelObject(0);
+    Entity* below = GameWorld::levelObject(1);
+    ASSERT_TRUE(arena && below);
+    ASSERT_EQ(arena->type, Entity::TYPE_ARENA);
+    ASSERT_EQ(arena->radius, 64);
+    const auto& r = GameWorld::spawners[0];
+    const auto expectCarried = [&](const char* when) {
+        EXPECT_EQ(px(*below), px(*arena)) << when;
+        EXPECT_EQ(py(*below), py(*arena) + 64) << when;
+        EXPECT_EQ(r[OPENING_X] + r[OPENING_W] / 2, px(*arena)) << when;
+        EXPECT_EQ(r[OPENING_Y] + r[OPENING_H] / 2, py(*arena)) << when;
+        EXPECT_EQ(r[OPENING_W], 2 * (2 * 64 / 3)) << when;
+    };
+    expectCarried("loaded");
+    // Parked at cell (12, 8); the whole advance takes it to cell (12, 14),
+    // give or take the wobble.
+    EXPECT_NEAR(py(*arena), 8 * 16 + 8, 8);
+    GameWorld::specialProgress = 0x10000;
+    for (int32_t t = 0; t < 8000; t += 40) {
+        GameWorld::updateSpecialLevel(40);
+        ASSERT_NEAR(px(*arena), 12 * 16 + 8, 16) << t;
+        ASSERT_NEAR(py(*arena), 14 * 16 + 8, 8) << t;
+    }
+    expectCarried("advanced");
+}
+
+TEST_F(WorldSpecialFixtures, Mode9LoadsItsSegmentsAndRunsItsLaps) {
+    load(testsupport::levels::specialLevel(9));
+    ASSERT_EQ(GameWorld::levelObjectCount, 9);
+    for (int32_t k = 1; k < 9; ++k) {
+        const Entity* s = GameWorld::levelObject(k);
+        ASSERT_TRUE(GameWorld::isSegment(s)) << k;
+        EXPECT_GE(s->kind, 1);
+        EXPECT_LE(s->kind, 4);
+    }
+    EXPECT_EQ(GameWorld::lapCount, 1);
+    EXPECT_EQ(GameWorld::lapStartX, -68);
+    EXPECT_EQ(px(*GameWorld::levelObject(0)), -68);
+    EXPECT_EQ(px(*GameWorld::levelObject(8)), -68 - 8 * 31);
+    const int32_t lap = (1275000 - 5000 * 10) >> 7;
+    std::vector<int32_t> starts;
+    for (int32_t t = 0; t < 3 * lap + 500; t += 50) {
+        const int32_t before = GameWorld::lapCount;
+        GameWorld::updateSpecialLevel(50);
+        if (GameWorld::lapCount != before) starts.push_back(GameWorld::lapStartX);
+    }
+    EXPECT_EQ(starts, (std::vector<int32_t>{400 + 68, -68, 400 + 68}));
+    EXPECT_EQ(GameWorld::lapCount, 4);
+}
+
+TEST_F(WorldSpecialFixtures, Mode10HangsItsSpawnersUnderTheBlock) {
+    load(testsupport::levels::specialLevel(10));
+    const Entity* block = GameWorld::levelObject(0);
+    ASSERT_TRUE(block);
+    ASSERT_EQ(block->type, Entity::TYPE_RECTANGLE);
+    ASSERT_EQ(GameWorld::spawnerCount, 2);
+    const int32_t step = block->radius / 3;
+    for (int32_t k = 0; k < 2; ++k) {
+        const Entity* b = EntityPool::resolve(GameWorld::spawnerEntities[size_t(k)]);
+        ASSERT_TRUE(b) << k;
+        EXPECT_EQ(px(*b), px(*block) + step * (k + 1)) << k;
+        EXPECT_EQ(py(*b), py(*block) + block->height) << k;
+        EXPECT_FALSE(b->hasFlags(Entity::FLAG_DEFAULT)) << k;
+    }
+    // The chain's last bubble never hangs above its body.
+    GameWorld::primeSpawner(0);
+    Entity* last = EntityPool::resolve(GameWorld::spawnerEntities[10]);
+    ASSERT_TRUE(last);
+    last->y -= 20 << 16;
+    GameWorld::updateSpecialLevel(40);
+    EXPECT_EQ(last->y, EntityPool::resolve(GameWorld::spawnerEntities[0])->y);
+}
+
+TEST_F(WorldSpecialFixtures, Mode11OnlyRunsTheClocks) {
+    load(testsupport::levels::specialLevel(11));
+    const Entity* arena = GameWorld::levelObject(0);
+    ASSERT_TRUE(arena);
+    const int32_t x = arena->x, y = arena->y;
+    const auto opening = GameWorld::spawners[0];
+    GameWorld::updateSpecialLevel(100);
+    EXPECT_EQ(GameWorld::specialClock, 100);
+    EXPECT_EQ(arena->x, x);
+    EXPECT_EQ(arena->y, y);
+    EXPECT_EQ(GameWorld::spawners[0], opening);
+}
+
+TEST_F(WorldSpecialFixtures, Mode12StartsInPhase0AndStepsThroughItsPhases) {
+    load(testsupport::levels::specialLevel(12));
+    // Group spawners 0 and 1 (colours 4, 5), field spawners 2 and 3.
+    EXPECT_EQ(GameWorld::specialPhase, 0);
+    EXPECT_TRUE(GameWorld::modeRuleOff);
+    EXPECT_EQ(GameWorld::heldSpawner, 3);
+    EXPECT_EQ(countKind(4) + countKind(5), 4);
+    EXPECT_EQ(countKind(1) + countKind(2) + countKind(3), 0);
+    const Entity* arena = GameWorld::levelObject(0);
+    const Entity* inner = GameWorld::levelObject(1);
+    ASSERT_TRUE(arena && inner);
+    EXPECT_EQ(py(*inner), py(*arena) - 4 * GameWorld::headOffset);
+    for (size_t i : {2u, 3u}) {
+        const auto& r = GameWorld::spawners[i];
+        EXPECT_EQ(r[OPENING_X] + r[OPENING_W] / 2, px(*arena)) << i;
+    }
+    EXPECT_NE(GameWorld::spawners[0][OPENING_X] + GameWorld::spawners[0][OPENING_W] / 2, px(*arena));
+
+    GameWorld::advanceSpecialPhase();
+    EXPECT_EQ(GameWorld::specialPhase, 1);
+    EXPECT_EQ(countKind(1) + countKind(2) + countKind(3), 3);
+    EXPECT_EQ(view.named("playGameEvent").size(), 2u);
+    GameWorld::advanceSpecialPhase();
+    EXPECT_EQ(GameWorld::specialPhase, 2);
+    EXPECT_FALSE(GameWorld::modeRuleOff);
+    EXPECT_EQ(GameWorld::heldSpawner, 2);
+    EXPECT_EQ(countKind(1) + countKind(2) + countKind(3), 6);
+    EXPECT_EQ(countKind(4) + countKind(5), 8);
+}
+
+TEST_F(WorldSpecialFixtures, ABubbleRidesTheThreeWaypointArea) {
+    load(testsupport::levels::threeWaypointArea());
+    ASSERT_EQ(GameWorld::spawnAreaCount, 1);
+    Entity* rider = nullptr;
+    for (int32_t i = 0; i < EntityPool::entityCount; ++i)
+        if (EntityPool::entities[size_t(i)]->spawnAreaId == 1) rider = EntityPool::entities[size_t(i)];
+    ASSERT_TRUE(rider);
+    const int32_t* a = &GameWorld::spawnAreas[0];
+    // Where the rider is each time the area starts a pause.
+    std::vector<std::array<int32_t, 2>> stops;
+    bool moving = false;
+    for (int32_t t = 0; t < 60000 && stops.size() < 4; t += 20) {
+        GameWorld::moveSpawnAreas(20);
+        GameWorld::rideSpawnArea(*rider);
+        if (moving && a[15] < 0) stops.push_back({px(*rider), py(*rider)});
+        moving = a[15] >= 0;
+    }
+    ASSERT_EQ(stops.size(), 4u);
+    // The rider sits on the first waypoint's cell centre (88, 88).
+    const std::vector<std::array<int32_t, 2>> want = {{248, 88}, {248, 248}, {88, 88}, {248, 88}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(stops[i][0], want[i][0], 1) << i;
+        EXPECT_NEAR(stops[i][1], want[i][1], 1) << i;
     }
 }
 

@@ -129,4 +129,16 @@ protected:
     static int32_t py(const Entity& e) { return e.y >> 16; }
 };
 
+// A 400 x 480 level with an empty power-up list and free combo trackers.
+class WorldField : public WorldScene {
+protected:
+    void SetUp() override {
+        WorldScene::SetUp();
+        GameWorld::levelWidth = 400;
+        GameWorld::levelHeight = 480;
+        GameWorld::levelPowerUps.fill(0xFF);
+        freeTrackers();
+    }
+};
+
 }  // namespace worldtest
