@@ -205,6 +205,7 @@ void addSampleContent(ContentSet& set, const SampleOptions& options) {
     addSampleMenus(set);
     if (options.profileFonts) addProfileFonts(set);
     if (options.sounds) addSounds(set);
+    set.put(ids::LEVEL_DATA, sampleLevelData());
 }
 
 }  // namespace content

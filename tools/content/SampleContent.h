@@ -29,6 +29,12 @@ constexpr int32_t FLAG_DE = 0x5A0001;
 constexpr int32_t FIRST_SPLASH = 0x5B0001;
 constexpr int32_t SECOND_SPLASH = 0x20000;
 constexpr int32_t MENU_MUSIC = 0xB0000;
+constexpr int32_t LEVEL_DATA = 0xC000A;
+// The level-data slot of the intro's self-playing level.
+constexpr int32_t INTRO_LEVEL_SLOT = 64;
+// First-time hints of the level screen, texts 76..81 of bank 0.
+constexpr int32_t FIRST_HINT_TEXT = 76;
+constexpr int32_t LAST_HINT_TEXT = 81;
 // Animations that show every primitive kind (pack 100).
 constexpr int32_t SHOWCASE_FIRST = 0x640000;
 constexpr int32_t SHOWCASE_LAST = 0x640003;
@@ -46,6 +52,13 @@ void addSampleContent(ContentSet& set, const SampleOptions& options = {});
 // lang::Exception at the first thing that does not load. The game's pack
 // folder is pointed at `folder` meanwhile.
 void checkSampleContent(const std::string& folder, const SampleOptions& options = {});
+
+// ---- SampleLevels.cpp ------------------------------------------------------------
+// The level data: a loadable level in each of the 65 slots.
+lang::Bytes sampleLevelData();
+// Through the game's own loader: every slot loads whole, with a positive
+// size and entities or spawners to play with.
+void checkSampleLevels();
 
 // ---- SampleShowcase.cpp ------------------------------------------------------------
 // Needs the palettes in the set already.

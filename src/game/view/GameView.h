@@ -565,6 +565,10 @@ public:
     void drawLoadingProgress(lcdui::Graphics& g, int32_t percent, int32_t screen) override;
     void drawMenuBackdrop(lcdui::Graphics& g) override;
     void updateAmbientParticles() override;
+    // The level-complete screen's results list and level strip, which the
+    // screens build.
+    void openResultsList(int32_t kind) override;
+    void buildLevelStrip() override;
 
 private:
     void drawWallTile(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, int32_t x, int32_t y) const;

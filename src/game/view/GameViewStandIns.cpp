@@ -15,4 +15,8 @@ void GameView::drawLoadingProgress(lcdui::Graphics&, int32_t, int32_t) {}
 void GameView::drawMenuBackdrop(lcdui::Graphics&) {}
 void GameView::updateAmbientParticles() {}
 
+// The level-complete screen's results list and level strip (stand-ins).
+void GameView::openResultsList(int32_t) {}
+void GameView::buildLevelStrip() {}
+
 }  // namespace view
