@@ -258,9 +258,7 @@ TEST(LoaderDeathTest, FatalResourcesEndWithTheirName) {
          "Missing game resource: game font r5 entry 2"},
         {"glyph sheet damaged", [&](content::ContentSet& s) { s.put(0x40000, junk); }, 1,
          "Missing game resource: game font r4 entry 0"},
-#if !FF_FRONT_END_HANDLERS
         {"front-end menu damaged", [&](content::ContentSet& s) { s.put(0xC000C, junk); }, 5, "r12 entry 12"},
-#endif
         {"in-game menu damaged", [&](content::ContentSet& s) { s.put(0xC000B, junk); }, 6, "r12 entry 11"},
     };
     for (const Case& k : cases) {

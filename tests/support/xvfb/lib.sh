@@ -3,11 +3,12 @@
 # Every wait is bounded; the whole run is limited by the outer timeout.
 
 # Runs the calling script again inside a fresh virtual X display (once), with
-# a 90 s limit on the whole run; then prepares $work, $pid and the clean-up.
+# a limit on the whole run of $XVFB_LIMIT seconds (90 when unset); then
+# prepares $work, $pid and the clean-up.
 xvfb_start() {
   if [ -z "${FF_IN_XVFB:-}" ]; then
     export FF_IN_XVFB=1
-    exec timeout -k 5 90 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"
+    exec timeout -k 5 "${XVFB_LIMIT:-90}" xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"
   fi
   export SDL_VIDEODRIVER=x11
   work=$(mktemp -d)
