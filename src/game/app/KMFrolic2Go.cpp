@@ -12,6 +12,7 @@
 #include "game/kit/ImageFactory.h"
 #include "game/kit/KitErrors.h"
 #include "game/kit/ToolkitCanvas.h"
+#include "game/view/GameView.h"
 #include "game/world/GameWorld.h"
 #include "lang/Console.h"
 #include "profile/lcdui/Font.h"
@@ -231,14 +232,17 @@ void KMFrolic2Go::loadDefaultAnimations() {
         player->setAnimation(0, -1, false);
         return player;
     };
-    const auto three = [](int32_t a, int32_t b, int32_t c) {
-        return kit::AnimationSet{ImageFactory::loadImage(a, false), ImageFactory::loadImage(b, false),
-                                 ImageFactory::loadImage(c, false)};
+    // A list mark that does not load is the kit's default sprite, reported
+    // once, and the loader goes on.
+    const auto set = [](std::initializer_list<int32_t> ids, bool prepareNow) {
+        kit::AnimationSet out;
+        for (int32_t id : ids) out.push_back(view::GameView::loadRecord(id, prepareNow));
+        return out;
     };
-    MenuList::defaultUpArrow = looping(three(0x5D0002, 0x5D0004, 0x5D0003));
-    MenuList::defaultDownArrow = looping(three(0x5D0005, 0x5D0007, 0x5D0006));
-    MenuList::defaultLeftArrow = looping(ImageFactory::loadImages({0x5D0008, 0x5D0009}, true));
-    MenuList::defaultRightArrow = looping(ImageFactory::loadImages({0x5D000A, 0x5D000B}, true));
+    MenuList::defaultUpArrow = looping(set({0x5D0002, 0x5D0004, 0x5D0003}, false));
+    MenuList::defaultDownArrow = looping(set({0x5D0005, 0x5D0007, 0x5D0006}, false));
+    MenuList::defaultLeftArrow = looping(set({0x5D0008, 0x5D0009}, true));
+    MenuList::defaultRightArrow = looping(set({0x5D000A, 0x5D000B}, true));
 }
 
 // Steps 3 to 6: the front-end handler, the in-game controller, joining them

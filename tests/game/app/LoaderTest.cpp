@@ -18,6 +18,7 @@
 #include "game/kit/ImageFactory.h"
 #include "game/kit/KitErrors.h"
 #include "game/kit/ToolkitCanvas.h"
+#include "game/view/GameView.h"
 #include "game/world/GameWorld.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/lcdui/Image.h"
@@ -149,6 +150,20 @@ TEST_F(Loader, SelectMenusAndPauseEvents) {
     EXPECT_EQ(game->count("onPause"), 2);
     EXPECT_EQ(front->count("onPause"), 0);
 #endif
+}
+
+TEST_F(Loader, MissingListMarkIsTheDefaultSpriteAndTheLoaderGoesOn) {
+    writeSample(dir.path(), [](content::ContentSet& set) { set.put(0x5D0004, {1, 2, 3}); });
+    ToolkitCanvas::clearResourceCaches();
+    view::GameView::resetLoggedIdsForTests();
+    KMFrolic2Go m;
+    testing::internal::CaptureStderr();
+    driver.run(m, 4, 40);  // armed, steps 0 to 2
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m.loaderStep, 3);
+    ASSERT_TRUE(frontend::MenuList::defaultUpArrow);
+    EXPECT_NE(err.find("r93 entry 4"), std::string::npos) << err;
+    view::GameView::resetLoggedIdsForTests();
 }
 
 // A command table's bytes: count, then entries (command, text, icon, kind).
