@@ -48,11 +48,12 @@ wait_count() {
   return 1
 }
 
-# Waits for the visible window of $pid and checks its size ($1 x $2); sets
-# $win and the content origin $ox, $oy.
+# Waits up to $3 tenths of a second (50 when not given) for the visible
+# window of $pid and checks its size ($1 x $2); sets $win and the content
+# origin $ox, $oy.
 find_window() {
   win=
-  for _ in $(seq 50); do
+  for _ in $(seq "${3:-50}"); do
     win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
     sleep 0.1
   done

@@ -10,9 +10,10 @@
 # only with FF_UPDATE_GOLDENS=1. Exit status 77 (skipped) when the game
 # cannot reach its menus yet.
 set -euo pipefail
-game=$1
-xctl=$2
-rms_dump=$3
+abs() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+game=$(abs "$1")
+xctl=$(abs "$2")
+rms_dump=$(abs "$3")
 keep=${4:-}
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 goldens="$here/../goldens"
@@ -87,7 +88,7 @@ pid=$!
 
 # 1. Start: one 800 x 600 window; the loading bar (frame 0x730F22, fill
 # 0xFC3754) grows.
-find_window 800 600
+find_window 800 600 300
 [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" = 1 ] || fail "more than one window"
 last=-1
 same=0
@@ -95,6 +96,7 @@ for i in $(seq 60); do
   shot "start$i"
   if [ "$(pixel "start$i" 50 300)" = "115,15,34" ]; then
     fill=$(bar_fill "start$i")
+    echo "loading bar: $fill pixels"
     [ "$fill" -ge "$last" ] || fail "the loading bar shrank from $last to $fill pixels"
     if [ "$fill" = "$last" ]; then same=$((same + 1)); else same=0; fi
     last=$fill
