@@ -15,8 +15,11 @@ void GameView::drawLoadingProgress(lcdui::Graphics&, int32_t, int32_t) {}
 void GameView::drawMenuBackdrop(lcdui::Graphics&) {}
 void GameView::updateAmbientParticles() {}
 
-// The level-complete screen's results list and level strip (stand-ins).
-void GameView::openResultsList(int32_t) {}
-void GameView::buildLevelStrip() {}
+// The world-select overlay's layout, the menu backdrop and the background
+// layers (stand-ins).
+world::ViewSeam::SelectRegions GameView::selectRegions() { return {}; }
+world::ViewSeam::Box GameView::levelTile(int32_t) { return {}; }
+bool GameView::menuBackdropReady() const { return false; }
+void GameView::drawGradientPanelRows(lcdui::Graphics&, bool) {}
 
 }  // namespace view

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/world/EntityHandle.h"
+#include "lang/Lang.h"
 
 namespace kit {
 class BitmapFont;
@@ -22,6 +23,10 @@ namespace frontend {
 class MenuList;
 }
 
+namespace kit {
+class AnimationPlayer;
+}
+
 namespace lcdui {
 class Graphics;
 }
@@ -29,11 +34,15 @@ class Graphics;
 namespace world {
 
 class Entity;
+class StoryScreen;
 class ViewSeam;
 
 class GameWorld {
 public:
-    GameWorld() = delete;
+    // A world over the class-level state as it stands, without any of the
+    // construction steps. Tests only.
+    struct Unbuilt {};
+    explicit GameWorld(Unbuilt) {}
 
     // ---- GameWorldNumerics.cpp: fixed point, angles, generators ---------------------------------
     // Positions are 16.16 level pixels, unit vectors and restitutions 8.8,
@@ -528,6 +537,131 @@ public:
     static void moveSpawnAreas(int32_t dt);
     // ---- Physics and spawners (end) ------------------------------------------------------------------
 
+    // ==== Screens: the results list, the in-play lists, the play screens' input, set-up and flow (begin) ====
+    // The world's own lists (the results list, the level strip, the message
+    // panel), the key and pointer handlers of the level and world-select
+    // screens, their staged set-up and the world-select screen's flow. The
+    // intro and the ending are the StoryScreen's (StoryScreen.h).
+    using Sprite = std::shared_ptr<kit::AnimationPlayer>;
+
+    // Soft-key commands of the play screens (keys of the kit's command table).
+    static constexpr int32_t COMMAND_SELECT = 0;
+    static constexpr int32_t COMMAND_BACK = 1;
+    static constexpr int32_t COMMAND_PANEL = 5;
+    static constexpr int32_t COMMAND_PAUSE = 9;
+    static constexpr int32_t COMMAND_QUIT = 13;
+    static constexpr int32_t COMMAND_SKIP = 14;
+    static constexpr int32_t COMMAND_RETRY = 23;
+    static constexpr int32_t COMMAND_CONFIRM = 32;
+    // Key and pointer event types: press, release, repeat, soft-key command;
+    // pointer drag.
+    static constexpr int32_t KEY_PRESS = 0, KEY_RELEASE = 1, KEY_REPEAT = 2, KEY_COMMAND = 3;
+    static constexpr int32_t POINTER_PRESS = 0, POINTER_DRAG = 6;
+    // menuState once the in-play menu is fully open.
+    static constexpr int32_t MENU_OPEN = 1000;
+    // Progress flags of the screens: the intro seen, the game of worlds
+    // entered once.
+    static constexpr int32_t FLAG_INTRO_SEEN = 0x400;
+    static constexpr int32_t FLAG_WORLDS_ENTERED = 0x800;
+    // The world-select screen's panels.
+    static constexpr int32_t PANEL_WORLDS = 0, PANEL_STRIP = 1, PANEL_ADVANCE = 2, PANEL_UNLOCK = 3, PANEL_ENDING = 4,
+                             PANEL_NOTICE = 5, PANEL_FADE_OUT = 6;
+    // The level data's resource id.
+    static constexpr int32_t LEVEL_DATA_ID = 0xC000A;
+
+    // ---- GameWorldResults.cpp: the results list -----------------------------------------------------
+    // The results panel of a completed (failed false) or failed level, unless
+    // an in-play menu is shown already.
+    static void openResultsList(bool failed);
+    // "mm:ss" of a time in ms (each part at least two digits).
+    static lang::String16 timeText(int32_t ms);
+
+    // ---- GameWorldPanels.cpp: the level strip and the message panel ---------------------------------
+    // One list per level of the current world, each stripItemWidth by
+    // stripItemHeight.
+    static void buildLevelStrip();
+    // The in-play message panel, only while none is shown: an icon (none),
+    // a title and two texts (text ids, -1 none).
+    static void openMessagePanel(Sprite icon, int32_t title, int32_t text, int32_t extra);
+    // A list's own player over a view picture's animations, from its first
+    // frame; none for an absent picture.
+    static Sprite listPlayer(const Sprite& picture);
+
+    // The level strip's lists and their size (pixels); the in-play menu's
+    // panel size (pixels).
+    static std::vector<std::shared_ptr<frontend::MenuList>> levelStrip;
+    static int32_t stripItemWidth, stripItemHeight;
+    static int32_t messagePanelWidth, messagePanelHeight;
+    // The arrows of every in-game list; none until the controller makes them.
+    static Sprite upArrowPlayer, downArrowPlayer;
+
+    // ---- GameWorldInput.cpp: keys and pointer of the level and world-select screens ------------------
+    // Digits, '*' and '#' as they are; the game actions UP, DOWN, LEFT,
+    // RIGHT and FIRE as '2', '8', '4', '6' and '5'; anything else 0.
+    static int32_t normaliseKey(int32_t key);
+    // type: KEY_PRESS, KEY_RELEASE, KEY_REPEAT or KEY_COMMAND (key = the command).
+    void levelKeyEvent(int32_t key, int32_t type);
+    void worldSelectKeyEvent(int32_t key, int32_t type);
+    // (x, y) screen pixels; POINTER_PRESS, or POINTER_DRAG on the strip.
+    void worldSelectPointerEvent(int32_t x, int32_t y, int32_t type);
+    // The panel's soft keys and fresh input after the world-select panel
+    // closes or the screen goes back to world choice.
+    static void closeWorldSelectPanel();
+    static void backToWorldChoice();
+
+    // Screen request for the controller, who clears it after every tick: 0
+    // none, 1 the in-play menu, 2 leave (or the end of the fade-out), 3
+    // start the chosen level, 4 quit the world select.
+    int32_t worldRequest = 0;
+
+    // ---- GameWorldScreenSetup.cpp: the staged set-up of the level and world-select screens -----------
+    // One loading step (0 first, 99 last).
+    void loadLevelStep(int32_t step);
+    void loadWorldSelectStep(int32_t step);
+    // The world's StoryScreen, made on first use.
+    StoryScreen& storyScreen();
+    // Step 0's texts and flags (the intro's step 0 runs them too).
+    static void prepareLevelTexts();
+    // worldTexts from worldTextTable, clear of the HUD frame's icons.
+    static void wrapWorldTexts();
+
+    // The story of this world (none until first used).
+    std::shared_ptr<StoryScreen> story;
+    // Set when the front end starts the game of worlds; step 99 of the
+    // world-select screen reads and clears it.
+    static bool freshEntry;
+    // Texts of featureTitleTexts (none for a missing text); text 61; text 57
+    // wrapped for the endless run; one wrapped block per pair of
+    // worldTextTable.
+    static std::vector<std::optional<std::u16string>> featureTitles;
+    static std::optional<std::u16string> levelMessage;
+    static std::vector<std::u16string> endlessIntroLines;
+    static std::vector<std::vector<std::u16string>> worldTexts;
+    // Best score of the current slot when the run started.
+    static int32_t bestScoreBefore;
+    // Endless run: ms towards the next tightening, ms left of the wave.
+    static int32_t endlessRampClock, endlessWaveClock;
+
+    // ---- GameWorldWorldSelect.cpp: the world-select screen's flow --------------------------------------
+    // One frame of dt ms; the request (worldRequest, or 3 to start a level).
+    int32_t updateWorldSelect(int32_t dt);
+    void paintWorldSelect(lcdui::Graphics& g);
+    // One frame of panel states 0, 1 (true: start the chosen level) and 2;
+    // the message panel's opening and its list.
+    void worldChoiceFrame();
+    bool levelStripFrame(int32_t dt);
+    static void stripAdvanceFrame(int32_t dt);
+    static void panelTail(int32_t dt);
+
+    // World-select state: the highest open world when the level started, the
+    // world shown last, the levels open when the strip advance starts, the
+    // strip cursor (16.16 levels), the level it left at the last step.
+    static int32_t unlockedWorld, lastWorld, levelsOpen, levelCursor, previousLevel;
+    // Clocks (ms): since the last step on the strip, of the strip advance and
+    // the world unlock, of the notice, of the ending and its fade-out.
+    static int32_t stripMoveClock, stripTransitionTime, noticeClock, endingClock;
+    // ==== Screens (end) ==================================================================================
+
     // ---- GameWorldSounds.cpp: sound effects -------------------------------------------------------
     static constexpr int32_t SOUND_BURST = 0xC0002;
     static constexpr int32_t SOUND_POWER_UP = 0xC0003;
@@ -555,6 +689,7 @@ private:
     static void initLevel();
     static void initSpawners();
     static void initPhysics();
+    static void initScreens();
     // Runs the init functions once, at program start.
     static const bool classInitialised;
 };
