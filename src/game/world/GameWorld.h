@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "game/world/EntityHandle.h"
@@ -338,6 +340,46 @@ public:
     static bool modeRuleOff;
     static int32_t specialRuleClock;
 
+    // ==== Scene: what the view paints of the level flow, the world select and the screens (begin) ====
+    // Fields whose logic comes with the level loader and its game modes
+    // (introPending, panelState, the hint ticker, shotsLeft, the special
+    // level's clocks), the play tick's world-select flow (levelsOpen ..
+    // noticeClock) and the screens' set-up (the rest); here their
+    // class-initialisation values (GameWorldSceneFields.cpp).
+    // The level starts in the intro wait (mode 5) instead of the camera.
+    static bool introPending;
+    // The world-select screen's panel: 0 world choice, 1 the level strip, 2
+    // the strip advance, 3 a world unlock, 4 the ending, 5 the notice, 6
+    // the fade-out after the ending.
+    static int32_t panelState;
+    // Hint ticker: 0 none, 1 sliding in, 2 shown, 3 sliding out; its text,
+    // ms in the state, the text's x (pixels).
+    static int8_t hintState;
+    static std::optional<std::u16string> hintText;
+    static int32_t hintTimer, hintOffset;
+    // Shots left in level kinds 1 and 2.
+    static int32_t shotsLeft;
+    // The special level's clocks (ms) and wobble rate.
+    static int32_t specialClock, phaseClock;
+    static int8_t wobbleRate;
+    // The level strip: the levels open when the strip advance started, the
+    // cursor (16.16 levels), the advance's and the world unlock's clock (ms),
+    // ms in the notice panel.
+    static int32_t levelsOpen, levelCursor;
+    static int32_t stripTransitionTime, noticeClock;
+    // The level strip's lists, one per level of the current world, and their
+    // size; the in-play menu panel's size.
+    static std::vector<std::shared_ptr<frontend::MenuList>> levelStrip;
+    static int32_t stripItemWidth, stripItemHeight;
+    static int32_t messagePanelWidth, messagePanelHeight;
+    // One wrapped text block per pair of worldTextTable; the feature titles
+    // (none for a missing text); the level message; the endless run's intro.
+    static std::vector<std::vector<std::u16string>> worldTexts;
+    static std::vector<std::optional<std::u16string>> featureTitles;
+    static std::optional<std::u16string> levelMessage;
+    static std::vector<std::u16string> endlessIntroLines;
+    // ==== Scene (end) ====================================================================================
+
     // ---- GameWorldSounds.cpp: sound effects -------------------------------------------------------
     static constexpr int32_t SOUND_BURST = 0xC0002;
     static constexpr int32_t SOUND_POWER_UP = 0xC0003;
@@ -361,6 +403,7 @@ private:
     static void initPowerUps();
     static void initLauncher();
     static void initProgress();
+    static void initSceneFields();
     // Runs the init functions once, at program start.
     static const bool classInitialised;
 };

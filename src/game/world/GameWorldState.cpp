@@ -79,7 +79,7 @@ std::shared_ptr<kit::BitmapFont> GameWorld::mainFont, GameWorld::altFont, GameWo
 // constant-initialised, so the init functions may run from here whatever the
 // order of the translation units.
 const bool GameWorld::classInitialised =
-    (initNumerics(), initPops(), initState(), initPowerUps(), initLauncher(), initProgress(), true);
+    (initNumerics(), initPops(), initState(), initPowerUps(), initLauncher(), initProgress(), initSceneFields(), true);
 
 void GameWorld::initState() {
     // The constructor sets the screen size.
@@ -152,6 +152,7 @@ void GameWorld::resetForTests() {
     initPowerUps();
     initLauncher();
     initProgress();
+    initSceneFields();
 }
 
 }  // namespace world
