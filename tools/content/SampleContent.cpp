@@ -147,69 +147,28 @@ void addArrows(ContentSet& set) {
     }
 }
 
-// ---- Texts and commands ----------------------------------------------------------
+// ---- Texts and the configuration -------------------------------------------------
 struct Language {
     const char* name;  // text 0
     const char* code;  // text 1
-    const char* label;  // text 83
+    const char* select;  // text 83: the select word
 };
 const Language kLanguages[] = {
-    {"English", "en", "Play in English"},
-    {"Fran\u00E7ais", "fr", "Jouer en fran\u00E7ais"},
-    {"Deutsch", "de", "Auf Deutsch spielen"},
+    {"English", "en", "Select"},
+    {"Fran\u00E7ais", "fr", "Choisir"},
+    {"Deutsch", "de", "W\u00E4hlen"},
 };
 constexpr size_t kLanguageCount = std::size(kLanguages);
 
-// Texts of bank 0 beyond the language's own: {id, one text per language}.
-struct TextRow {
-    int32_t id;
-    const char* texts[kLanguageCount];
-};
-const TextRow kTexts[] = {
-    {2, {"OK", "OK", "OK"}},
-    {3, {"Back", "Retour", "Zur\u00FCck"}},
-    {4, {"Menu", "Menu", "Men\u00FC"}},
-    {5, {"Yes", "Oui", "Ja"}},
-    {6, {"No", "Non", "Nein"}},
-    {7, {"Loading\u2026", "Chargement\u2026", "L\u00E4dt\u2026"}},
-    // Sound settings of the front end.
-    {8, {"Music", "Musique", "Musik"}},
-    {9, {"Sound effects", "Effets sonores", "Soundeffekte"}},
-    {10, {"Off", "D\u00E9sactiv\u00E9", "Aus"}},
-};
-
-// The icon of the menu command: an image reference to three RGBA bars.
-constexpr int32_t MENU_ICON = 0x5D0010;
-constexpr int32_t MENU_ICON_SOURCE = 0x5D0011;
-
-// Commands of the soft keys: {command, label text, icon, kind}.
-const Command kCommands[] = {
-    {1, textId(0, 2), -1, 4},
-    {2, textId(0, 3), -1, 1},
-    {3, textId(0, 4), MENU_ICON, 0},
-    {4, textId(0, 5), -1, 4},
-    {5, textId(0, 6), -1, 1},
-};
-
-std::vector<uint32_t> menuIconPixels() {
-    std::vector<uint32_t> px(8 * 7, 0);
-    for (int y : {0, 3, 6})
-        for (int x = 0; x < 8; ++x) px[size_t(y * 8 + x)] = 0x730F22FFu;
-    return px;
-}
-
 void addTexts(ContentSet& set) {
-    set.put(MENU_ICON_SOURCE, rgbaSource(8, 7, menuIconPixels()));
-    set.put(MENU_ICON, imageReference(1, 0, MENU_ICON_SOURCE, KIND_RGBA));
     for (int32_t lang = 0; lang < int32_t(kLanguageCount); ++lang) {
         set.putText(lang, textId(0, 0), kLanguages[lang].name);
         set.putText(lang, textId(0, 1), kLanguages[lang].code);
-        set.putText(lang, textId(0, 83), kLanguages[lang].label);
-        for (const TextRow& row : kTexts) set.putText(lang, row.id, row.texts[lang]);
+        set.putText(lang, textId(0, 83), kLanguages[lang].select);
     }
-    set.put(ids::COMMAND_TABLE, commandTable(std::vector<Command>(std::begin(kCommands), std::end(kCommands))));
-    // Slot 7 picks the start language by its code; slot 21 is read from "p" only.
-    set.putFile("p", configRecords({{7, "en"}, {21, "sample"}}));
+    // Slot 5 shows the more-games item; slot 7 picks the start language by
+    // its code; slot 21 is read from "p" only.
+    set.putFile("p", configRecords({{5, "more"}, {7, "en"}, {21, "sample"}}));
 }
 
 // ---- Sounds ----------------------------------------------------------------------
@@ -219,6 +178,7 @@ struct SoundRow {
 };
 const SoundRow kSounds[] = {
     {ids::MUSIC, {392, 1200, "triangle"}},
+    {ids::MENU_MUSIC, {523, 1600, "triangle"}},
     {0xC0002, {660, 120, "sine"}},
     {0xC0003, {520, 150, "square"}},
     {0xC0004, {880, 90, "sine"}},
@@ -242,8 +202,10 @@ void addSampleContent(ContentSet& set, const SampleOptions& options) {
     addShowcaseAnimations(set);
     addTexts(set);
     addViewImages(set);
+    addSampleMenus(set);
     if (options.profileFonts) addProfileFonts(set);
     if (options.sounds) addSounds(set);
+    set.put(ids::LEVEL_DATA, sampleLevelData());
 }
 
 }  // namespace content

@@ -410,10 +410,26 @@ public:
     // The current animation's hotspot.
     static int32_t animationHotspotX(const Sprite& sprite);
     static int32_t animationHotspotY(const Sprite& sprite);
-    // Selects the animation played once, sets the frame and draws it with
-    // its hotspot at (x, y).
+    // Selects the animation played once, sets frame frameOf(n) of its n
+    // frames and draws it with its hotspot at (x, y); the frame drawn, or
+    // -1 for none.
+    template <class FrameOf>
+    static int32_t drawAnimationFrameOf(lcdui::Graphics& g, const Sprite& sprite, int32_t animation,
+                                        FrameOf frameOf, int32_t x, int32_t y) {
+        if (!selectAnimation(sprite, animation)) return -1;
+        const int32_t n = frameCount(sprite);
+        if (n <= 0) return -1;
+        const int32_t frame = frameOf(n);
+        if (frame < 0 || frame >= n) return -1;
+        sprite->setFrame(frame);
+        sprite->drawFrame(g, x, y);
+        return frame;
+    }
+    // Frame `frame` of the animation played once, at (x, y).
     static void drawAnimationFrame(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, int32_t frame,
-                                   int32_t x, int32_t y);
+                                   int32_t x, int32_t y) {
+        drawAnimationFrameOf(g, sprite, animation, [frame](int32_t) { return frame; }, x, y);
+    }
     // The current frame at (x, y).
     static void drawCurrentFrame(lcdui::Graphics& g, const Sprite& sprite, int32_t x, int32_t y);
     static void advanceSprite(const Sprite& sprite, int32_t ms);
@@ -444,6 +460,11 @@ public:
         LAYER,  // the paint pass: 0 below the bubbles, 1 above
     };
     using Effect = std::array<int32_t, EFFECT_FIELDS>;
+    // 0 .. n - 1 from the world's 48-bit generator, which the effects
+    // share with the rules (n > 0).
+    static int32_t randomBelow(int32_t n);
+    // A level coordinate in view pixels (doubled).
+    static int32_t toViewPixels(int32_t v) { return lang::sar(lang::wmul(v, 512), 8); }
     // The kind-word's kind and its parameter.
     static int32_t effectKind(int32_t kindWord) { return kindWord & 0xFF; }
     static int32_t effectParameter(int32_t kindWord) { return kindWord >> 8; }
@@ -676,6 +697,12 @@ public:
     // bubbles (steps 3 and 15 of the scene).
     void paintLevelDecorations(lcdui::Graphics& g);
     void paintHeadsUp(lcdui::Graphics& g);
+
+    // ---- GameViewStandIns.cpp: what the screens build ---------------------------------------
+    // The level-complete screen's results list and level strip, which the
+    // screens build.
+    void openResultsList(int32_t kind) override;
+    void buildLevelStrip() override;
 
 private:
     // The scene's steps.

@@ -24,11 +24,6 @@ constexpr int32_t BANNER_SPARKS_EVERY = 100;
 constexpr int32_t PUFF = 5, FLASH = 6, RING_SPARKLE = 16, COLOUR_SHARD = 9;
 constexpr int32_t MODE_STAGE_CLEARED_SPARKLES_MS = 2500;
 
-int32_t random(int32_t n) { return GameWorld::nextRandom24() % n; }
-
-// A level coordinate in view pixels.
-int32_t toView(int32_t v) { return sar(wmul(v, 512), 8); }
-
 int32_t magnitude(int32_t v) { return v < 0 ? lang::wneg(v) : v; }
 
 }  // namespace
@@ -120,7 +115,7 @@ void GameView::updateView(int32_t dt) {
     // 2. The shake: a random vertical offset while it runs.
     shakeTimer = std::max(wsub(shakeTimer, dt), 0);
     slideOffsetY = 0;
-    if (shakeTimer > 0) slideOffsetY = (random(12) - 6) * 2;
+    if (shakeTimer > 0) slideOffsetY = (randomBelow(12) - 6) * 2;
 
     // 3. Clocks by game mode; mode 4 runs them at twice the frame time.
     if (mode == 0 || mode == 3 || mode == 4) {
@@ -147,7 +142,7 @@ void GameView::updateView(int32_t dt) {
             if (bannerSparkClock > BANNER_SPARKS_EVERY) {
                 bannerSparkClock = 0;
                 const int32_t h = GameWorld::mainFont ? GameWorld::mainFont->getHeight() : 0;
-                const int32_t x = viewWidth / 4 + random(viewWidth / 2);
+                const int32_t x = viewWidth / 4 + randomBelow(viewWidth / 2);
                 const int32_t y = wsub(viewHeight / 2, div32(wmul(wsub(5000, wmul(2, bannerTimer)), h), BANNER_MS));
                 spawnEffects(BANNER_SPARKLE, x, y, 2, 1, false);
             }
@@ -159,8 +154,8 @@ void GameView::updateView(int32_t dt) {
 
     // 6. The scroll camera follows the aim target.
     follow(scrollCentreX, scrollCentreY, aimTargetX, aimTargetY, dt);
-    scrollX = wsub(toView(sar(scrollCentreX, 16)), viewWidth / 2);
-    scrollY = wsub(toView(sar(scrollCentreY, 16)), viewHeight / 2);
+    scrollX = wsub(toViewPixels(sar(scrollCentreX, 16)), viewWidth / 2);
+    scrollY = wsub(toViewPixels(sar(scrollCentreY, 16)), viewHeight / 2);
 
     // 7. Inside the level's bounds, except while the intro camera looks
     // around (modes 3 and 5); a narrow or low level is centred.
@@ -213,15 +208,8 @@ void GameView::updatePowerUpSparkles(int32_t dt) {
             // Three points 120 degrees apart round the burst centre, moving
             // outward as the power-up clock runs.
             viewCounter = 0;
-            const int32_t r = GameWorld::powerUpDuration < GameWorld::powerUpClock
-                                  ? 102
-                                  : div32(wsub(wmul(85, GameWorld::powerUpClock), 68000), 600);
-            for (int32_t k = 0; k < 3; ++k) {
-                const int32_t a = (512 * k / 3) & 511;
-                const int32_t x = sar(wadd(GameWorld::burstX, shl(sar(wmul(GameWorld::sin512(a), r), 12), 16)), 16);
-                const int32_t y = sar(wsub(GameWorld::burstY, shl(sar(wmul(GameWorld::cos512(a), r), 12), 16)), 16);
-                spawn(RING_SPARKLE, x, y);
-            }
+            for (int32_t k = 0; k < 3; ++k)
+                spawn(RING_SPARKLE, sar(GameWorld::burstPointX(k), 16), sar(GameWorld::burstPointY(k), 16));
         }
     }
     int32_t c = 0;
@@ -240,7 +228,7 @@ void GameView::updatePowerUpSparkles(int32_t dt) {
 }
 
 void GameView::advanceDecorations(int32_t dt) {
-    // Another world's sets are absent and skipped.
+    // Guarded: another world's sets are absent; the frame helpers skip them.
     auto all = [&](const auto& sprites) {
         for (const Sprite& s : sprites) advanceSprite(s, dt);
     };

@@ -31,12 +31,6 @@ constexpr int32_t TRAIL_PUFF = 5, TRAIL_FLASH = 6;
 constexpr int32_t SCORE_NUMBER = 1;
 constexpr int32_t PLUS_SHAPE = 10;
 
-// R(n): the effects share the world's 48-bit generator.
-int32_t random(int32_t n) { return GameWorld::nextRandom24() % n; }
-
-// A level coordinate in view pixels.
-int32_t toView(int32_t v) { return sar(wmul(v, 512), 8); }
-
 struct Velocity {
     int32_t x, y;
 };
@@ -46,8 +40,8 @@ struct Velocity {
 struct Polar {
     int32_t angle, speed;
     static Polar draw(int32_t range, int32_t base = 0) {
-        const int32_t angle = random(512);
-        const int32_t speed = wadd(random(range), base);
+        const int32_t angle = GameView::randomBelow(512);
+        const int32_t speed = wadd(GameView::randomBelow(range), base);
         return {angle, speed};
     }
     // (cos, sin) x speed >> 12.
@@ -61,6 +55,8 @@ struct Polar {
 };
 
 }  // namespace
+
+int32_t GameView::randomBelow(int32_t n) { return GameWorld::nextRandom24() % n; }
 
 void GameView::initView() {
     effects = {};
@@ -79,8 +75,8 @@ void GameView::spawnEffects(int32_t kindWord, int32_t x, int32_t y, int32_t coun
         Effect& e = effects[size_t(i)];
         if (e[CYCLES_LEFT] > 0) continue;
         --remaining;
-        e[ORIGIN_X] = scaled ? toView(x) : x;
-        e[ORIGIN_Y] = scaled ? toView(y) : y;
+        e[ORIGIN_X] = scaled ? toViewPixels(x) : x;
+        e[ORIGIN_Y] = scaled ? toViewPixels(y) : y;
         e[CYCLES_LEFT] = cycles;
         setEffectState(i, kindWord);
         if (kind == SCORE_NUMBER) e[PHASE_TIME] = effectDuration(effectParameter(kindWord));
@@ -117,13 +113,13 @@ void GameView::setEffectState(int32_t index, int32_t kindWord) {
     };
     // A whole-pixel point on the circle of radius 8 at a fresh angle.
     auto ring8 = [&] {
-        const int32_t a = random(512);
+        const int32_t a = randomBelow(512);
         offsets(shl(sar(wmul(GameWorld::cos512(a), 8), 12), 16), shl(sar(wmul(GameWorld::sin512(a), 8), 12), 16));
     };
     // Whole pixels -8..7 on each axis, x drawn first.
     auto jitter = [&] {
-        const int32_t x = shl(random(16) - 8, 16);
-        const int32_t y = shl(random(16) - 8, 16);
+        const int32_t x = shl(randomBelow(16) - 8, 16);
+        const int32_t y = shl(randomBelow(16) - 8, 16);
         offsets(x, y);
     };
     // The level's two physics values pull the puffs.
@@ -133,7 +129,7 @@ void GameView::setEffectState(int32_t index, int32_t kindWord) {
         case 0:
             still();
             velocity(Polar::draw(5000).along());
-            e[PHASE_TIME] = random(600) + 400;
+            e[PHASE_TIME] = randomBelow(600) + 400;
             break;
         case 1:
             // The phase time is the spawn's: its life grows with the number.
@@ -145,7 +141,7 @@ void GameView::setEffectState(int32_t index, int32_t kindWord) {
             jitter();
             velocity(Polar::draw(1000).along());
             acceleration(0, 0);
-            e[PHASE_TIME] = random(600);
+            e[PHASE_TIME] = randomBelow(600);
             e[LAYER] = 1;
             break;
         case 3:
@@ -161,7 +157,7 @@ void GameView::setEffectState(int32_t index, int32_t kindWord) {
             if (effectKind(kindWord) == 20) v = {wmul(v.x, 2), wmul(v.y, 2)};
             velocity(v);
             acceleration(0, 0);
-            e[PHASE_TIME] = random(250) + 250;
+            e[PHASE_TIME] = randomBelow(250) + 250;
             e[LAYER] = effectKind(kindWord) == 9 ? 0 : 1;
             break;
         }
@@ -170,27 +166,27 @@ void GameView::setEffectState(int32_t index, int32_t kindWord) {
             velocity(Polar::draw(5000).along());
             ring8();
             levelPull();
-            e[PHASE_TIME] = random(800);
+            e[PHASE_TIME] = randomBelow(800);
             break;
         case 6:
             ring8();
             velocity(Polar::draw(1000).along());
             levelPull();
-            e[PHASE_TIME] = random(600);
+            e[PHASE_TIME] = randomBelow(600);
             break;
         case 7:
         case 15:
             ring8();
             velocity(Polar::draw(5000).along());
             acceleration(0, 0);
-            e[PHASE_TIME] = random(3000);
+            e[PHASE_TIME] = randomBelow(3000);
             e[LAYER] = 1;
             break;
         case 8:
         case 22:
             still();
             velocity(Polar::draw(5000).along());
-            e[PHASE_TIME] = random(150) + 850;
+            e[PHASE_TIME] = randomBelow(150) + 850;
             e[LAYER] = 1;
             break;
         case 10:
@@ -207,7 +203,7 @@ void GameView::setEffectState(int32_t index, int32_t kindWord) {
             // (from whatever effect held it before) is not carried over.
             velocity({0, 0});
             levelPull();
-            e[PHASE_TIME] = random(800);
+            e[PHASE_TIME] = randomBelow(800);
             e[LAYER] = 1;
             break;
         case 17:
@@ -220,7 +216,7 @@ void GameView::setEffectState(int32_t index, int32_t kindWord) {
         case 18:
             still();
             velocity(Polar::draw(5000).along());
-            e[PHASE_TIME] = random(600) + 400;
+            e[PHASE_TIME] = randomBelow(600) + 400;
             e[LAYER] = 1;
             break;
         case HOMING_ORB:
@@ -236,7 +232,7 @@ void GameView::setEffectState(int32_t index, int32_t kindWord) {
         case 23:
             still();
             velocity(Polar::draw(5000).along());
-            e[PHASE_TIME] = random(500);
+            e[PHASE_TIME] = randomBelow(500);
             e[LAYER] = 1;
             break;
         default:
@@ -313,13 +309,7 @@ void GameView::paintEffects(lcdui::Graphics& g, int32_t layer, bool scrolled) {
         // Frame f of animation a of the sprite, where f follows from the
         // animation's frame count n.
         auto draw = [&](const Sprite& sprite, int32_t animation, auto frameOf) {
-            if (!selectAnimation(sprite, animation)) return;
-            const int32_t n = frameCount(sprite);
-            if (n <= 0) return;
-            const int32_t frame = frameOf(n);
-            if (frame < 0 || frame >= n) return;
-            sprite->setFrame(frame);
-            sprite->drawFrame(g, x, y);
+            drawAnimationFrameOf(g, sprite, animation, frameOf, x, y);
         };
         auto cycling = [&](int32_t n) { return t % n; };
         // The last frame first, the first as the phase of `span` ms ends.
@@ -453,8 +443,8 @@ void GameView::spawnAmbientEffects(int32_t dt, int32_t width, int32_t height) {
     // Guarded: the size is the level's (level data); an empty one has no
     // point to draw and spawns nothing instead of dividing by zero.
     if (width <= 0 || height <= 0) return;
-    const int32_t x = random(width);
-    const int32_t y = random(height);
+    const int32_t x = randomBelow(width);
+    const int32_t y = randomBelow(height);
     spawnEffects(AMBIENT_SPARKLE, x, y, 8, 1, false);
 }
 

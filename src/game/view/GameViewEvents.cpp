@@ -49,7 +49,7 @@ void GameView::playGameEvent(int32_t kind, int32_t x, int32_t y, int32_t colour,
                 spawn(4, colour, 10);
             } else {
                 // One shard at a time, each of its own colour, in spawn order.
-                for (int32_t i = 0; i < 10; ++i) spawn(4, GameWorld::nextRandom24() % 6 + 1, 1);
+                for (int32_t i = 0; i < 10; ++i) spawn(4, randomBelow(6) + 1, 1);
             }
             if (a == BIG_RADIUS) {
                 spawn(10, 0, 1);

@@ -6,6 +6,10 @@ namespace view {
 
 namespace {
 
+// Guarded: the painters and the view update meet absent sprites (another
+// world's sets, empty orb slots, released ones) and indexes from the world
+// or an effect's parameter; an absent sprite, or an animation or frame
+// outside its tables, is skipped by every draw and advance here.
 bool usable(const Sprite& sprite) { return sprite && sprite->set && sprite->current; }
 
 int32_t recordValue(const Sprite& sprite, size_t i) {
@@ -42,14 +46,6 @@ int32_t GameView::animationHeight(const Sprite& sprite) { return recordValue(spr
 int32_t GameView::animationHotspotX(const Sprite& sprite) { return recordValue(sprite, 0); }
 
 int32_t GameView::animationHotspotY(const Sprite& sprite) { return recordValue(sprite, 1); }
-
-void GameView::drawAnimationFrame(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, int32_t frame,
-                                  int32_t x, int32_t y) {
-    if (!selectAnimation(sprite, animation)) return;
-    if (frame < 0 || frame >= frameCount(sprite)) return;
-    sprite->setFrame(frame);
-    sprite->drawFrame(g, x, y);
-}
 
 void GameView::drawCurrentFrame(lcdui::Graphics& g, const Sprite& sprite, int32_t x, int32_t y) {
     if (usable(sprite)) sprite->drawFrame(g, x, y);

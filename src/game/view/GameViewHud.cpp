@@ -12,7 +12,6 @@ namespace view {
 using lang::div32;
 using lang::rem32;
 using lang::sar;
-using lang::shl;
 using lang::wadd;
 using lang::wmul;
 using lang::wsub;
@@ -100,15 +99,7 @@ void GameView::paintLauncher(Graphics& g, int32_t x, int32_t y, bool preview) {
     // The layers: base, recoil, turn or pose, and the two top layers.
     const Sprite& s = launcherSprite;
     const int32_t p = std::max(sceneClock, 0);
-    auto layer = [&](int32_t animation, auto frameOf) {
-        if (!selectAnimation(s, animation)) return -1;
-        const int32_t n = frameCount(s);
-        const int32_t frame = frameOf(n);
-        if (frame < 0 || frame >= n) return -1;
-        s->setFrame(frame);
-        s->drawFrame(g, X, Y);
-        return frame;
-    };
+    auto layer = [&](int32_t animation, auto frameOf) { return drawAnimationFrameOf(g, s, animation, frameOf, X, Y); };
     layer(0, [&](int32_t n) { return cycleFrame(n, LAYER_MS, p); });
     const int32_t recoil = GameWorld::launcherRecoilTimer;
     layer(1, [&](int32_t n) { return recoil > 0 ? div32(wmul(wsub(LAYER_MS, recoil), n), LAYER_MS) : 0; });
@@ -123,8 +114,7 @@ void GameView::paintLauncher(Graphics& g, int32_t x, int32_t y, bool preview) {
             pose = 8;
         layer(pose + GameWorld::launcherFacing, [&](int32_t n) { return cycleFrame(n, POSE_MS, p); });
     }
-    int32_t top = -1;
-    layer(10, [&](int32_t n) { return top = cycleFrame(n, TOP_MS, p); });
+    const int32_t top = layer(10, [&](int32_t n) { return cycleFrame(n, TOP_MS, p); });
     if (top >= 0) layer(11, [&](int32_t) { return top; });
 }
 
@@ -154,16 +144,11 @@ void GameView::drawPowerUpIcon(Graphics& g, int32_t kind, int32_t x, int32_t y) 
         return;
     }
     if (kind == GameWorld::POWER_UP_BURST && GameWorld::burstDone != 0) {
-        // Three orbs circle the burst centre (x and y are not used).
-        const int32_t r = GameWorld::powerUpDuration < GameWorld::powerUpClock
-                              ? 102
-                              : div32(wsub(wmul(85, GameWorld::powerUpClock), 68000), 600);
+        // Three orbs circle the burst centre on its ring (x and y are not
+        // used).
         for (int32_t i = 0; i < 3; ++i) {
-            const int32_t a = 512 * i / 3;
-            const int32_t px =
-                wsub(wmul(2, sar(wadd(GameWorld::burstX, shl(sar(wmul(r, GameWorld::sin512(a)), 12), 16)), 16)), scrollX);
-            const int32_t py = wsub(
-                wmul(2, sar(wsub(GameWorld::burstY, shl(sar(wmul(r, GameWorld::sin512(a + 128)), 12), 16)), 16)), scrollY);
+            const int32_t px = wsub(wmul(2, sar(GameWorld::burstPointX(i), 16)), scrollX);
+            const int32_t py = wsub(wmul(2, sar(GameWorld::burstPointY(i), 16)), scrollY);
             drawCurrentFrame(g, orbSprites[size_t(GameWorld::POWER_UP_BURST)], px, py);
         }
         return;

@@ -22,6 +22,10 @@ namespace frontend {
 class MenuList;
 }
 
+namespace lcdui {
+class Graphics;
+}
+
 namespace world {
 
 class Entity;
@@ -190,21 +194,14 @@ public:
     static std::array<int32_t, 4> worldLevelChoice;
 
     // Read by the view's launcher and marker painters; their logic comes
-    // with the level loader, the play tick, the field survey and the
-    // launcher control.
-    // The self-playing demo level runs (no guide ring).
-    static bool demoMode;
-    // A bubble is in the danger zone, and the ms it has been there in a row.
-    static bool dangerFlag;
+    // with the play tick, the field survey and the launcher control.
+    // The ms a bubble has been in the danger zone in a row.
     static int32_t dangerClock;
     // ms left of the launcher's shot or swap animation (500 at its start).
     static int32_t launcherRecoilTimer;
     // ms left of the launcher's turn (500 at its start); the turn animation
     // 0 or 1; the side the launcher faces, 0 or 1.
     static int32_t launcherTurnTimer, launcherFlip, launcherFacing;
-    // Laps of the level-mode-9 body; the special rule switches with time.
-    static int32_t lapCount;
-    static bool specialRuleTimed;
 
     // Camera start of a level: ten rows of two percentages.
     static const std::array<std::array<int32_t, 2>, 10> cameraPresets;
@@ -340,28 +337,10 @@ public:
     static bool modeRuleOff;
     static int32_t specialRuleClock;
 
-    // ==== Scene: what the view paints of the level flow, the world select and the screens (begin) ====
-    // Fields whose logic comes with the level loader and its game modes
-    // (introPending, panelState, the hint ticker, shotsLeft, the special
-    // level's clocks), the play tick's world-select flow (levelsOpen ..
-    // noticeClock) and the screens' set-up (the rest); here their
-    // class-initialisation values (GameWorldSceneFields.cpp).
-    // The level starts in the intro wait (mode 5) instead of the camera.
-    static bool introPending;
-    // The world-select screen's panel: 0 world choice, 1 the level strip, 2
-    // the strip advance, 3 a world unlock, 4 the ending, 5 the notice, 6
-    // the fade-out after the ending.
-    static int32_t panelState;
-    // Hint ticker: 0 none, 1 sliding in, 2 shown, 3 sliding out; its text,
-    // ms in the state, the text's x (pixels).
-    static int8_t hintState;
-    static std::optional<std::u16string> hintText;
-    static int32_t hintTimer, hintOffset;
-    // Shots left in level kinds 1 and 2.
-    static int32_t shotsLeft;
-    // The special level's clocks (ms) and wobble rate.
-    static int32_t specialClock, phaseClock;
-    static int8_t wobbleRate;
+    // ==== Scene: what the view paints of the world select and the screens (begin) ====
+    // Fields whose logic comes with the play tick's world-select flow
+    // (levelsOpen .. noticeClock) and the screens' set-up (the rest); here
+    // their class-initialisation values (GameWorldSceneFields.cpp).
     // The level strip: the levels open when the strip advance started, the
     // cursor (16.16 levels), the advance's and the world unlock's clock (ms),
     // ms in the notice panel.
@@ -379,6 +358,197 @@ public:
     static std::optional<std::u16string> levelMessage;
     static std::vector<std::u16string> endlessIntroLines;
     // ==== Scene (end) ====================================================================================
+
+    // ---- GameWorldModes.cpp: game modes, the hint ticker, soft keys ----------------------------------
+    static constexpr int32_t MODE_NONE = -1;
+    static constexpr int32_t MODE_PLAY = 0;
+    static constexpr int32_t MODE_FAILED = 1;
+    static constexpr int32_t MODE_COMPLETE = 2;
+    static constexpr int32_t MODE_INTRO_CAMERA = 3;
+    static constexpr int32_t MODE_STAGE_CLEARED = 4;
+    static constexpr int32_t MODE_INTRO_WAIT = 5;
+    // Milliseconds a failed level waits before it offers retry and quit.
+    static constexpr int32_t FAIL_WAIT = 2500;
+
+    // Enters mode: its entry actions, then the mode, cleared input and the
+    // mode's soft keys.
+    static void setGameMode(int32_t mode);
+    // Starts text sliding into the one-line ticker; none leaves it as it is.
+    static void showHint(std::optional<std::u16string> text);
+    static void updateHint(int32_t dt);
+    // Starts the slide-out of a hint that is sliding in or shown.
+    static void closeHint();
+    // Soft keys of the play screen for the game mode and the in-play menu.
+    static void refreshSoftKeys();
+    // Soft keys of the world-select screen for its panel.
+    static void applyPanelSoftKeys();
+    // The game loop's frame clock starts again, when a game MIDlet runs.
+    static void restartFrameClock();
+
+    // The level data all levels load from (none until a screen sets it).
+    static std::shared_ptr<const std::vector<uint8_t>> levelData;
+    // The level starts in the intro wait (mode 5) instead of the camera.
+    static bool introPending;
+    // Milliseconds in the current game mode; of the failed mode.
+    static int32_t modeClock, failClock;
+    // Shots left in level kinds 1 and 2.
+    static int32_t shotsLeft;
+    // A bubble was fired in this level; a fire action happened in it.
+    static bool bubbleFired, shotTaken;
+    // Input bits held down (the bits of levelEvents).
+    static int32_t uiFlags;
+    // Pointer steering: travel since the press, and whether a release fires.
+    static int32_t pointerTravel;
+    static bool pointerArmed;
+    // Best score of the endless run, and whether this run just beat it.
+    static int32_t endlessBestScore;
+    static bool newEndlessBest;
+    // The world-select screen's panel: 0 .. 4.
+    static int32_t panelState;
+    // Hint ticker: 0 none, 1 sliding in, 2 shown, 3 sliding out; its text,
+    // ms in the state, the text's width and x (pixels), the scroll
+    // direction and ms to the next scroll step; ms towards the timed hints.
+    static int8_t hintState;
+    static std::optional<std::u16string> hintText;
+    static int32_t hintTimer, hintWidth, hintOffset;
+    static bool hintScrollLeft;
+    static int32_t hintStepTimer;
+    static int32_t hintClock;
+
+    // ---- GameWorldLevel.cpp: level data; GameWorldLevelStart.cpp: the level start ------------------
+    // The level data (resource 0xC000A): a table of LEVEL_DATA_SLOTS slot
+    // offsets, each slot a header and tagged records.
+    static constexpr int32_t LEVEL_DATA_SLOTS = 65;
+    // The intro's own level.
+    static constexpr int32_t INTRO_SLOT = 64;
+    static constexpr int32_t MAX_SPAWNERS = 10;
+    static constexpr int32_t SPAWNER_FIELDS = 16;
+    static constexpr int32_t SPAWN_AREA_FIELDS = 21;
+
+    // Builds the play field from slot `slot` of the level data (slot 64
+    // while the intro's scene loads); postLoadSetup ends it. False when the
+    // slot or one of its records runs past the data: the load ended there,
+    // keeping what it had built.
+    static bool loadLevel(const std::vector<uint8_t>& data, int32_t slot);
+    // Entities onto their spawn areas, the special modes started, the camera.
+    static void postLoadSetup();
+    // moveSize, advancePerShot and moveOnPop from the level's three timing values.
+    static void computeLevelTiming();
+    // Whether the unlock table opens power-up kind by the current progress.
+    static bool isPowerUpUnlocked(int32_t kind);
+    // Radius of the ring or arena of record types 12 and 13 at the current
+    // specialProgress (objectRadiusNow is the same value).
+    static int32_t ringRadius();
+    // Per-level reset, load of the current world, level and stage (or the
+    // endless run's slot), then the level's first game mode.
+    static void startLevel();
+
+    // Level properties of record 0. steerInverted swaps left and right.
+    static bool steerInverted;
+    // Timing: shots per full advance, the pop divisor and the seconds of a
+    // full timed advance as stored (0 stored as never: INT32_MAX); the
+    // derived 16.16 advances per timed step and per shot.
+    static int32_t shotsPerAdvance, popDivisor, advanceSeconds;
+    static int32_t moveSize, advancePerShot;
+    // Time towards the next timed advance step (ms).
+    static int32_t intervalClock;
+    // Chance of a power-up bubble per mille; the number of kinds listed.
+    static int32_t powerUpChance, powerUpsEnabled;
+    // Per-cent chances that colour codes 8, 9 and 10 are skipped.
+    static int32_t multicolourSkip, kind9Skip, kind10Skip;
+    // Danger rectangle x, y, width, height (pixels; width or height 0 is
+    // none); any bubble in it counts, else only anchored clusters. The
+    // flag: the last survey saw danger.
+    static std::array<int32_t, 4> dangerZone;
+    static bool dangerAnyBubble;
+    static bool dangerFlag;
+
+    // Spawners [0, spawnerCount): SPAWNER_FIELDS ints each, their colour
+    // codes and initial bubble counts; bodies and last bubbles are in
+    // spawnerEntities.
+    static std::array<std::array<int32_t, SPAWNER_FIELDS>, MAX_SPAWNERS> spawners;
+    static std::array<std::vector<int32_t>, MAX_SPAWNERS> spawnerColours;
+    static std::array<int32_t, MAX_SPAWNERS> spawnerInitialCounts;
+    static int32_t spawnerCount;
+    // Spawn areas [0, spawnAreaCount), SPAWN_AREA_FIELDS ints each: [0]
+    // eased, [1] pause (ms), [2] speed, [3..14] waypoints, [15] timer, [16]
+    // segment duration, [17] current waypoint, [18], [19] current position,
+    // [20] area id.
+    static std::vector<int32_t> spawnAreas;
+    static int32_t spawnAreaCount;
+    // Target point (pixels) of each level object of an object group, x at
+    // [2i], y at [2i + 1].
+    static std::vector<int32_t> objectTargets;
+
+    // Level-object geometry. Chain (mode 4): link stretch and the two end
+    // targets (pixels).
+    static int32_t chainParam;
+    static int32_t chainTargetX0, chainTargetY0, chainTargetX1, chainTargetY1;
+    // Ring and arena (modes 0, 2, 6): radius at the start and at a full
+    // advance (pixels).
+    static int32_t radiusStart, radiusEnd;
+    // Tilting and wave floors (modes 3 and 5): rate and threshold, the
+    // floor's high and low offsets (pixels); the tilt itself (16.16).
+    static int32_t tiltRate, tiltThreshold, tiltParamH, tiltParamI;
+    static int32_t tilt;
+    // Special levels (modes 8 to 12): the homing target, wobble and head
+    // offset, the cap on bubbles, the start and top of the mode-9 lap, its
+    // segment colours and count; the special rule switches on after a time.
+    static int32_t specialTargetX, specialTargetY;
+    static int8_t wobbleRate, headOffset;
+    static int32_t specialBubbleCap;
+    static int32_t specialStartX, lapTopY;
+    static int32_t segmentColours, segmentCount;
+    static bool specialRuleTimed;
+    // The self-playing intro: power-up bubbles always allowed.
+    static bool demoMode;
+    // Endless run: codes of a spawner's colour sequence in use.
+    static int32_t endlessWave;
+
+    // ---- GameWorldSpawners.cpp: spawners, spawn areas; GameWorldSpecial.cpp: special levels ----------
+    // One bubble from spawner `spawner`, or split off source when given.
+    static void spawnBubble(int32_t spawner, Entity* source);
+    // The spawner's initial bubbles, and its fast period where it applies.
+    static void primeSpawner(int32_t i);
+    // Puts e on its spawn area's current offset.
+    static void rideSpawnArea(Entity& e);
+    // One step of the special level's geometry; dt 0 restarts the lap.
+    static void updateSpecialLevel(int32_t dt);
+    static void planLap(int32_t progress, bool forward);
+    // Level mode 9: closes the gaps between segments, refilling them when asked.
+    static void refillSegments(bool refill);
+    static bool isSegment(const Entity* e);
+    // Level mode 12: the next phase.
+    static void advanceSpecialPhase();
+    static bool isFeatureUnlocked(int32_t feature);
+    // The level screen: the loading screen in game mode 5, else the scene.
+    static void paintWorld(lcdui::Graphics& g);
+
+    // The special level's clocks (ms), its smoothed advance (16.16, 0 ..
+    // 1.0) and the spawner held back in mode 12 (-1 none).
+    static int32_t specialClock, phaseClock;
+    static int32_t specialProgress;
+    static int32_t heldSpawner;
+    // The mode-9 lap: count, clock (ms), start and travel (pixels).
+    static int32_t lapCount, lapClock;
+    static int32_t lapStartX, lapStartY, lapDeltaX, lapDeltaY;
+
+    // ---- GameWorldPhysics.cpp: cluster and link physics ----------------------------------------------
+    // Simulates dt ms in 33 ms substeps.
+    static void physicsStep(int32_t dt);
+    static int32_t objectRadiusNow();
+    // Time not yet simulated (ms).
+    static int32_t physicsClock;
+
+    // ---- Physics and spawners (begin) ----------------------------------------------------------------
+    // The physics substep (ms), and how far specialProgress follows
+    // advanceBudget in one (16.16).
+    static constexpr int32_t PHYSICS_STEP_MS = 33;
+    static constexpr int32_t PROGRESS_STEP = 300;
+    // The spawn areas' motion along their waypoints, once a play tick
+    // (GameWorldSpawners.cpp).
+    static void moveSpawnAreas(int32_t dt);
+    // ---- Physics and spawners (end) ------------------------------------------------------------------
 
     // ---- GameWorldSounds.cpp: sound effects -------------------------------------------------------
     static constexpr int32_t SOUND_BURST = 0xC0002;
@@ -403,6 +573,10 @@ private:
     static void initPowerUps();
     static void initLauncher();
     static void initProgress();
+    static void initModes();
+    static void initLevel();
+    static void initSpawners();
+    static void initPhysics();
     static void initSceneFields();
     // Runs the init functions once, at program start.
     static const bool classInitialised;

@@ -57,13 +57,9 @@ int32_t GameWorld::aimAngle;
 int32_t GameWorld::currentColour, GameWorld::nextColour;
 std::array<int32_t, 12> GameWorld::trajectoryPoints;
 std::array<int32_t, 4> GameWorld::worldLevelChoice;
-bool GameWorld::demoMode;
-bool GameWorld::dangerFlag;
 int32_t GameWorld::dangerClock;
 int32_t GameWorld::launcherRecoilTimer;
 int32_t GameWorld::launcherTurnTimer, GameWorld::launcherFlip, GameWorld::launcherFacing;
-int32_t GameWorld::lapCount;
-bool GameWorld::specialRuleTimed;
 
 const std::array<std::array<int32_t, 2>, 10> GameWorld::cameraPresets = {{
     {50, 56}, {30, 25}, {84, 49}, {10, 80}, {48, 90}, {80, 40}, {90, 85}, {30, 30}, {70, 25}, {55, 35},
@@ -79,7 +75,8 @@ std::shared_ptr<kit::BitmapFont> GameWorld::mainFont, GameWorld::altFont, GameWo
 // constant-initialised, so the init functions may run from here whatever the
 // order of the translation units.
 const bool GameWorld::classInitialised =
-    (initNumerics(), initPops(), initState(), initPowerUps(), initLauncher(), initProgress(), initSceneFields(), true);
+    (initNumerics(), initPops(), initState(), initPowerUps(), initLauncher(), initProgress(), initModes(), initLevel(),
+     initSpawners(), initPhysics(), initSceneFields(), true);
 
 void GameWorld::initState() {
     // The constructor sets the screen size.
@@ -152,6 +149,10 @@ void GameWorld::resetForTests() {
     initPowerUps();
     initLauncher();
     initProgress();
+    initModes();
+    initLevel();
+    initSpawners();
+    initPhysics();
     initSceneFields();
 }
 

@@ -97,6 +97,13 @@ public:
     int32_t viewHeight = 600;
     // ==== End of the menu lists' block ==========================================
 
+    // ---- Levels: level start and game modes (begin) -------------------------------------
+    // Stand-ins for the level-complete screen's results list (kind 0 the
+    // results menu) and its level strip, which the screens code owns.
+    virtual void openResultsList(int32_t kind) = 0;
+    virtual void buildLevelStrip() = 0;
+    // ---- Levels: level start and game modes (end) ---------------------------------------
+
     // ---- Fields the world reads and writes ------------------------------------------
     // The background camera's position, 16.16.
     int32_t cameraPosX = 0, cameraPosY = 0;
@@ -165,6 +172,10 @@ public:
     // Menu lists' block.
     void drawMenuBackdrop(lcdui::Graphics&) override {}
     void updateAmbientParticles() override {}
+    // Levels (begin)
+    void openResultsList(int32_t) override {}
+    void buildLevelStrip() override {}
+    // Levels (end)
 };
 
 }  // namespace world
