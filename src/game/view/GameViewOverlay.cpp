@@ -194,9 +194,10 @@ GameView::OverlayLayout GameView::overlayLayout() {
     out.leftArrow = box(LEFT_ARROW, out.leftArrowX, out.titleY);
     out.rightArrow = box(RIGHT_ARROW, out.rightArrowX, out.titleY);
 
-    // The world's name in a panel at the top, its text block below it,
-    // sliding down into place over the first 300 ms.
-    const int32_t margin = hudIconHeight() + 8;
+    // The world's name in a panel at the top, clear of the border strip,
+    // its text block below it, sliding down into place over the first 300
+    // ms.
+    const int32_t margin = 2 * hudIconHeight() + 8;
     const kit::BitmapFont* main = GameWorld::mainFont.get();
     if (const auto* name = textRow(worldNameRow(w)); name && main) {
         int32_t width = 0;
