@@ -54,7 +54,8 @@ int32_t levelsOfWorld() {
     return worldInRange(w) ? TuningTables::worldLevels[size_t(w)].size() : 0;
 }
 
-// Row `row` of worldTexts; none when the screens have not made it.
+// Row `row` of worldTexts. Guarded: a row the screens have not made is
+// none, and its text draws nothing.
 const std::vector<lang::String16>* textRow(int32_t row) {
     if (row < 0 || size_t(row) >= GameWorld::worldTexts.size()) return nullptr;
     return &GameWorld::worldTexts[size_t(row)];
