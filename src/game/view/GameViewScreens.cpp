@@ -20,6 +20,15 @@ auto entryOf(const Table& table, int64_t i) -> typename Table::value_type {
 
 }  // namespace
 
+world::ViewSeam::SelectRegions GameView::selectRegions() {
+    const OverlayLayout layout = overlayLayout();
+    return {layout.leftArrow, layout.rightArrow, layout.textBlock, layout.stripBand};
+}
+
+world::ViewSeam::Box GameView::levelTile(int32_t i) { return levelCellBox(overlayLayout(), i); }
+
+bool GameView::menuBackdropReady() const { return backdropReady; }
+
 Sprite GameView::ratingPicture(int32_t rating) { return entryOf(ratingSprites, rating); }
 
 Sprite GameView::listPicture() { return resultsPicture; }

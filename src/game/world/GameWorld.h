@@ -346,6 +346,28 @@ public:
     static bool modeRuleOff;
     static int32_t specialRuleClock;
 
+    // ==== Scene: what the view paints of the world select and the screens (begin) ====
+    // Fields whose logic comes with the play tick's world-select flow
+    // (levelsOpen .. noticeClock) and the screens' set-up (the rest); here
+    // their class-initialisation values (GameWorldSceneFields.cpp).
+    // The level strip: the levels open when the strip advance started, the
+    // cursor (16.16 levels), the advance's and the world unlock's clock (ms),
+    // ms in the notice panel.
+    static int32_t levelsOpen, levelCursor;
+    static int32_t stripTransitionTime, noticeClock;
+    // The level strip's lists, one per level of the current world, and their
+    // size; the in-play menu panel's size.
+    static std::vector<std::shared_ptr<frontend::MenuList>> levelStrip;
+    static int32_t stripItemWidth, stripItemHeight;
+    static int32_t messagePanelWidth, messagePanelHeight;
+    // One wrapped text block per pair of worldTextTable; the feature titles
+    // (none for a missing text); the level message; the endless run's intro.
+    static std::vector<std::vector<std::u16string>> worldTexts;
+    static std::vector<std::optional<std::u16string>> featureTitles;
+    static std::optional<std::u16string> levelMessage;
+    static std::vector<std::u16string> endlessIntroLines;
+    // ==== Scene (end) ====================================================================================
+
     // ---- GameWorldModes.cpp: game modes, the hint ticker, soft keys ----------------------------------
     static constexpr int32_t MODE_NONE = -1;
     static constexpr int32_t MODE_PLAY = 0;
@@ -587,12 +609,8 @@ public:
     // frame; none for an absent picture.
     static Sprite listPlayer(const Sprite& picture);
 
-    // The level strip's lists and their size (pixels); the in-play menu's
-    // panel size (pixels).
-    static std::vector<std::shared_ptr<frontend::MenuList>> levelStrip;
-    static int32_t stripItemWidth, stripItemHeight;
-    static int32_t messagePanelWidth, messagePanelHeight;
-    // The arrows of every in-game list; none until the controller makes them.
+    // The level strip's lists and their size, the message panel's size: the
+    // scene's block above. The arrows of every in-game list; none until the controller makes them.
     static Sprite upArrowPlayer, downArrowPlayer;
 
     // ---- GameWorldInput.cpp: keys and pointer of the level and world-select screens ------------------
@@ -630,13 +648,8 @@ public:
     // Set when the front end starts the game of worlds; step 99 of the
     // world-select screen reads and clears it.
     static bool freshEntry;
-    // Texts of featureTitleTexts (none for a missing text); text 61; text 57
-    // wrapped for the endless run; one wrapped block per pair of
-    // worldTextTable.
-    static std::vector<std::optional<std::u16string>> featureTitles;
-    static std::optional<std::u16string> levelMessage;
-    static std::vector<std::u16string> endlessIntroLines;
-    static std::vector<std::vector<std::u16string>> worldTexts;
+    // featureTitles, levelMessage, endlessIntroLines and worldTexts: the
+    // scene's block above.
     // Best score of the current slot when the run started.
     static int32_t bestScoreBefore;
     // Endless run: ms towards the next tightening, ms left of the wave.
@@ -653,13 +666,14 @@ public:
     static void stripAdvanceFrame(int32_t dt);
     static void panelTail(int32_t dt);
 
-    // World-select state: the highest open world when the level started, the
-    // world shown last, the levels open when the strip advance starts, the
-    // strip cursor (16.16 levels), the level it left at the last step.
-    static int32_t unlockedWorld, lastWorld, levelsOpen, levelCursor, previousLevel;
-    // Clocks (ms): since the last step on the strip, of the strip advance and
-    // the world unlock, of the notice, of the ending and its fade-out.
-    static int32_t stripMoveClock, stripTransitionTime, noticeClock, endingClock;
+    // World-select state (levelsOpen, levelCursor, stripTransitionTime and
+    // noticeClock are the scene's block): the highest open world when the
+    // level started, the world shown last, the level the strip cursor left
+    // at the last step.
+    static int32_t unlockedWorld, lastWorld, previousLevel;
+    // Clocks (ms): since the last step on the strip, of the ending and its
+    // fade-out.
+    static int32_t stripMoveClock, endingClock;
     // ==== Screens (end) ==================================================================================
 
     // ---- GameWorldSounds.cpp: sound effects -------------------------------------------------------
@@ -689,6 +703,7 @@ private:
     static void initLevel();
     static void initSpawners();
     static void initPhysics();
+    static void initSceneFields();
     static void initScreens();
     // Runs the init functions once, at program start.
     static const bool classInitialised;
