@@ -19,15 +19,17 @@ function(ff_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
 endfunction()
 
-# ff_test_suite(name dir libs...): one GoogleTest executable of every .cpp
-# directly in dir; each test case becomes a CTest test.
+# ff_test_suite(name dir libs... [TIMEOUT seconds]): one GoogleTest
+# executable of every .cpp directly in dir; each test case becomes a CTest
+# test, failed when it runs longer than the timeout (when one is given).
 function(ff_test_suite name dir)
+  cmake_parse_arguments(arg "" "TIMEOUT" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} ff_testsupport GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} ff_testsupport GTest::gtest GTest::gmock)
   set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
   if(FF_SANITIZE STREQUAL "thread")
     list(APPEND env "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/tsan.supp")
@@ -37,7 +39,15 @@ function(ff_test_suite name dir)
   # (this call, gtest_discover_tests and its discovery script); unescaped,
   # every variable after the first was taken for a property name.
   string(REPLACE ";" "\\\\\\\\\\\\\\;" env "${env}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                       PROPERTIES ENVIRONMENT "${env}")
+  # (The environment stays one quoted argument in both calls, for the
+  # escaping above.)
+  if(arg_TIMEOUT)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                         PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${arg_TIMEOUT})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                         PROPERTIES ENVIRONMENT "${env}")
+  endif()
 endfunction()

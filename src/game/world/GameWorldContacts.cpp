@@ -139,10 +139,12 @@ int32_t powerUpRules(Entity& mover, Entity& other) {
             if (!plain) return 0;
             stopAndRemove(mover);
             // Pops run outward from the hit: one step later per 8 pixels.
+            // Every circle of the colour counts, the shot among them when it
+            // has the colour, though it has just left play.
             int32_t count = 0;
             for (int32_t i = 0; i < EntityPool::entityCount; ++i) {
                 Entity& e = *EntityPool::entities[size_t(i)];
-                if (!isCircle(e) || !inPlay(e) || e.kind != other.kind) continue;
+                if (!isCircle(e) || e.kind != other.kind) continue;
                 e.popState = Entity::POP_DELAYED;
                 e.popCountdown = wneg(div32(pixelDistance(e, other), 8));
                 count += 1;

@@ -202,7 +202,8 @@ void GameWorld::updateCameraTarget() {
 }
 
 bool GameWorld::canFire() {
-    // A shot whose slot was spawned again is no shot in flight.
+    // Guarded: the shot is a handle; a shot whose slot was spawned again is
+    // no shot in flight, whatever the new bubble does.
     const Entity* shot = EntityPool::resolve(projectile);
     const bool inFlight = shot && shot->hasFlags(Entity::FLAG_FLYING);
     if (levelKind == 2 && hasActiveTrackers()) return false;

@@ -66,6 +66,19 @@ public:
     // or drag in play).
     virtual void restartLauncherSprite() = 0;
     // ---- Play rules: launcher sprite (end) --------------------------------------------
+    // ==== Menu lists: the island backdrop behind a list with a backdrop clock ====
+    // The lists' own use of the view, kept together: a list whose body stands
+    // on the island paints it, and its per-frame update turns and slides it
+    // (slideOffsetY, above, as 16.16 there).
+    // The whole island backdrop over the screen, in the clip the list set.
+    virtual void drawMenuBackdrop(lcdui::Graphics& g) = 0;
+    // Projects and sorts the island's items for the current backdropAngle.
+    virtual void updateAmbientParticles() = 0;
+    // Turn of the island, 512ths of a turn.
+    int32_t backdropAngle = 0;
+    // Height of the view in pixels.
+    int32_t viewHeight = 600;
+    // ==== End of the menu lists' block ==========================================
 
     // ---- Fields the world reads and writes ------------------------------------------
     // Scroll camera: target in 16.16 level pixels, speed in level pixels a second.
@@ -121,6 +134,9 @@ public:
     // Play rules (begin)
     void restartLauncherSprite() override {}
     // Play rules (end)
+    // Menu lists' block.
+    void drawMenuBackdrop(lcdui::Graphics&) override {}
+    void updateAmbientParticles() override {}
 };
 
 }  // namespace world

@@ -89,6 +89,21 @@ TEST_F(WorldPowerUps, TheColourBlastPopsTheHitColourOutwardFromTheHit) {
     EXPECT_EQ(GameWorld::activePowerUp, -1);
     EXPECT_EQ(GameWorld::powerUpDuration, -1);
 
+    // A shot of the hit colour is one of the blast's circles: it leaves play
+    // first, yet it is counted and set to pop with the others.
+    SetUp();
+    run(GameWorld::POWER_UP_COLOUR_BLAST);
+    Entity& hit2 = bubble(100, 100, RED);
+    Entity& near2 = bubble(100, 140, RED);
+    Entity& red = shot(100, 70, RED);
+    EXPECT_FALSE(GameWorld::popRules(red, hit2));
+    EXPECT_FALSE(red.hasFlags(Entity::FLAG_IN_PLAY));
+    EXPECT_EQ(red.popState, Entity::POP_DELAYED);
+    EXPECT_EQ(red.popCountdown, -3);  // 30 px from the hit
+    EXPECT_EQ(near2.popCountdown, -5);
+    EXPECT_EQ(GameWorld::bubblesPopped, 3);
+    EXPECT_EQ(GameWorld::longestChain, 3);
+
     // A non-plain other is passed.
     SetUp();
     run(GameWorld::POWER_UP_COLOUR_BLAST);

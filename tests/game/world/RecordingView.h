@@ -69,6 +69,10 @@ public:
         add("drawLoadingProgress", {percent, screen});
     }
     void restartLauncherSprite() override { add("restartLauncherSprite", {}); }
+    // Menu lists' block: the backdrop calls, with the angle and slide the
+    // view held at the time.
+    void drawMenuBackdrop(lcdui::Graphics&) override { add("drawMenuBackdrop", {backdropAngle, slideOffsetY}); }
+    void updateAmbientParticles() override { add("updateAmbientParticles", {backdropAngle, slideOffsetY}); }
 
     // What spriteFrameValue answers.
     int32_t frameValue = 0;
