@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "game/world/EntityHandle.h"
@@ -325,6 +327,62 @@ public:
     static bool modeRuleOff;
     static int32_t specialRuleClock;
 
+    // ---- GameWorldModes.cpp: game modes, the hint ticker, soft keys ----------------------------------
+    static constexpr int32_t MODE_NONE = -1;
+    static constexpr int32_t MODE_PLAY = 0;
+    static constexpr int32_t MODE_FAILED = 1;
+    static constexpr int32_t MODE_COMPLETE = 2;
+    static constexpr int32_t MODE_INTRO_CAMERA = 3;
+    static constexpr int32_t MODE_STAGE_CLEARED = 4;
+    static constexpr int32_t MODE_INTRO_WAIT = 5;
+    // Milliseconds a failed level waits before it offers retry and quit.
+    static constexpr int32_t FAIL_WAIT = 2500;
+
+    // Enters mode: its entry actions, then the mode, cleared input and the
+    // mode's soft keys.
+    static void setGameMode(int32_t mode);
+    // Starts text sliding into the one-line ticker; none leaves it as it is.
+    static void showHint(std::optional<std::u16string> text);
+    static void updateHint(int32_t dt);
+    // Starts the slide-out of a hint that is sliding in or shown.
+    static void closeHint();
+    // Soft keys of the play screen for the game mode and the in-play menu.
+    static void refreshSoftKeys();
+    // Soft keys of the world-select screen for its panel.
+    static void applyPanelSoftKeys();
+    // The game loop's frame clock starts again, when a game MIDlet runs.
+    static void restartFrameClock();
+
+    // The level data all levels load from (none until a screen sets it).
+    static std::shared_ptr<const std::vector<uint8_t>> levelData;
+    // The level starts in the intro wait (mode 5) instead of the camera.
+    static bool introPending;
+    // Milliseconds in the current game mode; of the failed mode.
+    static int32_t modeClock, failClock;
+    // Shots left in level kinds 1 and 2.
+    static int32_t shotsLeft;
+    // A bubble was fired in this level; a fire action happened in it.
+    static bool bubbleFired, shotTaken;
+    // Input bits held down (the bits of levelEvents).
+    static int32_t uiFlags;
+    // Pointer steering: travel since the press, and whether a release fires.
+    static int32_t pointerTravel;
+    static bool pointerArmed;
+    // Best score of the endless run, and whether this run just beat it.
+    static int32_t endlessBestScore;
+    static bool newEndlessBest;
+    // The world-select screen's panel: 0 .. 4.
+    static int32_t panelState;
+    // Hint ticker: 0 none, 1 sliding in, 2 shown, 3 sliding out; its text,
+    // ms in the state, the text's width and x (pixels), the scroll
+    // direction and ms to the next scroll step; ms towards the timed hints.
+    static int8_t hintState;
+    static std::optional<std::u16string> hintText;
+    static int32_t hintTimer, hintWidth, hintOffset;
+    static bool hintScrollLeft;
+    static int32_t hintStepTimer;
+    static int32_t hintClock;
+
     // ---- GameWorldLevel.cpp: level data and level start ------------------------------------------
     // The level data (resource 0xC000A): a table of LEVEL_DATA_SLOTS slot
     // offsets, each slot a header and tagged records.
@@ -336,8 +394,10 @@ public:
     static constexpr int32_t SPAWN_AREA_FIELDS = 21;
 
     // Builds the play field from slot `slot` of the level data (slot 64
-    // while the intro's scene loads); postLoadSetup ends it.
-    static void loadLevel(const std::vector<uint8_t>& data, int32_t slot);
+    // while the intro's scene loads); postLoadSetup ends it. False when the
+    // slot or one of its records runs past the data: the load ended there,
+    // keeping what it had built.
+    static bool loadLevel(const std::vector<uint8_t>& data, int32_t slot);
     // Entities onto their spawn areas, the special modes started, the camera.
     static void postLoadSetup();
     // moveSize, advancePerShot and moveOnPop from the level's three timing values.
@@ -481,6 +541,7 @@ private:
     static void initPowerUps();
     static void initLauncher();
     static void initProgress();
+    static void initModes();
     static void initLevel();
     static void initSpawners();
     static void initPhysics();

@@ -72,7 +72,7 @@ std::shared_ptr<kit::BitmapFont> GameWorld::mainFont, GameWorld::altFont, GameWo
 // constant-initialised, so the init functions may run from here whatever the
 // order of the translation units.
 const bool GameWorld::classInitialised =
-    (initNumerics(), initPops(), initState(), initPowerUps(), initLauncher(), initProgress(), initLevel(),
+    (initNumerics(), initPops(), initState(), initPowerUps(), initLauncher(), initProgress(), initModes(), initLevel(),
      initSpawners(), initPhysics(), true);
 
 void GameWorld::initState() {
@@ -139,6 +139,7 @@ void GameWorld::resetForTests() {
     initPowerUps();
     initLauncher();
     initProgress();
+    initModes();
     initLevel();
     initSpawners();
     initPhysics();

@@ -78,7 +78,21 @@ public:
     int32_t backdropAngle = 0;
     // Height of the view in pixels.
     int32_t viewHeight = 600;
-    // ==== End of the menu lists' block ==========================================
+    // ==== End of the menu lists' block ===================================
+    // ---- Levels: level start and game modes (begin) -------------------------------------
+    // The view's per-level clocks back at their start (the level clock and
+    // the animation clock 0, the impact flash 400).
+    virtual void resetViewTimers() = 0;
+    // Frees every effect slot.
+    virtual void killEffects() = 0;
+    // Puts the scroll camera on level x: its centre at (x, 0), the screen's
+    // top-left at (x, 0) until the next view update.
+    virtual void setScroll(int32_t x) = 0;
+    // Stand-ins for the level-complete screen's results list (kind 0 the
+    // results menu) and its level strip, which the screens code owns.
+    virtual void openResultsList(int32_t kind) = 0;
+    virtual void buildLevelStrip() = 0;
+    // ---- Levels: level start and game modes (end) ---------------------------------------
 
     // ---- Fields the world reads and writes ------------------------------------------
     // Scroll camera: target in 16.16 level pixels, speed in level pixels a second.
@@ -137,6 +151,13 @@ public:
     // Menu lists' block.
     void drawMenuBackdrop(lcdui::Graphics&) override {}
     void updateAmbientParticles() override {}
+    // Levels (begin)
+    void resetViewTimers() override {}
+    void killEffects() override {}
+    void setScroll(int32_t) override {}
+    void openResultsList(int32_t) override {}
+    void buildLevelStrip() override {}
+    // Levels (end)
 };
 
 }  // namespace world

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,7 +63,8 @@ public:
     void releaseGameImages() override { add("releaseGameImages", {}); }
     int32_t spriteFrameValue(int32_t index, int32_t part, int32_t which) override {
         add("spriteFrameValue", {index, part, which});
-        return frameValue;
+        auto found = frameValues.find({index, part, which});
+        return found != frameValues.end() ? found->second : frameValue;
     }
     void paintScene(lcdui::Graphics&) override { add("paintScene", {}); }
     void paintOverlay(lcdui::Graphics&) override { add("paintOverlay", {}); }
@@ -73,8 +76,15 @@ public:
     // view held at the time.
     void drawMenuBackdrop(lcdui::Graphics&) override { add("drawMenuBackdrop", {backdropAngle, slideOffsetY}); }
     void updateAmbientParticles() override { add("updateAmbientParticles", {backdropAngle, slideOffsetY}); }
+    void resetViewTimers() override { add("resetViewTimers", {}); }
+    void killEffects() override { add("killEffects", {}); }
+    void setScroll(int32_t x) override { add("setScroll", {x}); }
+    void openResultsList(int32_t kind) override { add("openResultsList", {kind}); }
+    void buildLevelStrip() override { add("buildLevelStrip", {}); }
 
-    // What spriteFrameValue answers.
+    // What spriteFrameValue answers: the table's value for (index, part,
+    // which), else frameValue.
+    std::map<std::array<int32_t, 3>, int32_t> frameValues;
     int32_t frameValue = 0;
 
 private:

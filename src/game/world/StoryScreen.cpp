@@ -1,0 +1,7 @@
+#include "game/world/StoryScreen.h"
+
+namespace world {
+
+bool StoryScreen::specialLevel = false;
+
+}  // namespace world
