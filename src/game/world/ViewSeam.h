@@ -94,6 +94,16 @@ public:
     virtual void buildLevelStrip() = 0;
     // ---- Levels: level start and game modes (end) ---------------------------------------
 
+    // ---- Play tick: level flow and world-select stand-ins (begin) -----------------------
+    // Every field of every effect slot back at 0 (the reset before a run).
+    virtual void clearEffects() = 0;
+    // Stand-in for the in-play message panel, which the screens code owns:
+    // an icon image (0 none), title and text ids and one more line (-1 none).
+    virtual void openMessagePanel(int32_t icon, int32_t title, int32_t text, int32_t extra) = 0;
+    // The background camera's position, 16.16.
+    int32_t cameraPosX = 0, cameraPosY = 0;
+    // ---- Play tick: level flow and world-select stand-ins (end) -------------------------
+
     // ---- Fields the world reads and writes ------------------------------------------
     // Scroll camera: target in 16.16 level pixels, speed in level pixels a second.
     int32_t aimTargetX = 0, aimTargetY = 0;
@@ -158,6 +168,10 @@ public:
     void openResultsList(int32_t) override {}
     void buildLevelStrip() override {}
     // Levels (end)
+    // Play tick (begin)
+    void clearEffects() override {}
+    void openMessagePanel(int32_t, int32_t, int32_t, int32_t) override {}
+    // Play tick (end)
 };
 
 }  // namespace world

@@ -81,6 +81,10 @@ public:
     void setScroll(int32_t x) override { add("setScroll", {x}); }
     void openResultsList(int32_t kind) override { add("openResultsList", {kind}); }
     void buildLevelStrip() override { add("buildLevelStrip", {}); }
+    void clearEffects() override { add("clearEffects", {}); }
+    void openMessagePanel(int32_t icon, int32_t title, int32_t text, int32_t extra) override {
+        add("openMessagePanel", {icon, title, text, extra});
+    }
 
     // What spriteFrameValue answers: the table's value for (index, part,
     // which), else frameValue.
