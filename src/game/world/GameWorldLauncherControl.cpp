@@ -151,9 +151,12 @@ void fireBubble() {
             const int32_t lx = G::launcherX(false, true), ly = G::launcherY(false, true);
             const int32_t a = sar(G::aimAngle, 16);
             e->setPosition(lx, ly);
-            // The previous position one step back along the aim.
-            e->prevX = shl(wsub(lx, sar(wmul(G::sin512(a), SHOT_FIRST_STEP), 12)), 16);
-            e->prevY = shl(wadd(ly, sar(wmul(G::cos512(a), SHOT_FIRST_STEP), 12)), 16);
+            // The previous position one step back along the aim. Guarded:
+            // the step is kept in 16.16; cut to whole pixels it would leave
+            // a shot only the few directions of integer steps of 9 pixels,
+            // whatever the aim.
+            e->prevX = wsub(e->x, shl(wmul(G::sin512(a), SHOT_FIRST_STEP), 4));
+            e->prevY = wadd(e->y, shl(wmul(G::cos512(a), SHOT_FIRST_STEP), 4));
             G::launcherKick = G::LAUNCHER_ANIMATION_MS;
             G::projectile = EntityPool::handleOf(e);
             if (G::armedPowerUp != G::NO_POWER_UP) G::applyArmedPowerUp();
@@ -274,8 +277,11 @@ void GameWorld::fire() {
     // A press refused here keeps its bit; the caller clears the input
     // after the tick.
     if (levelKind == 2) {
+        // Guarded: only a shot still in play holds the next one back. A
+        // shot that popped in the air keeps its flight flag after it has
+        // left the field, and would hold every further shot of the level.
         const Entity* shot = shotEntity();
-        if (shot && shot->hasFlags(Entity::FLAG_FLYING)) return;
+        if (shot && shot->hasFlags(Entity::FLAG_IN_PLAY) && shot->hasFlags(Entity::FLAG_FLYING)) return;
     }
     if (hasActiveTrackers() || fireDelay > 0) return;
     if (activePowerUp == POWER_UP_LIGHTNING) {

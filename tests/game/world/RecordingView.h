@@ -48,7 +48,12 @@ public:
     void setCameraTarget(int32_t x, int32_t y) override { add("setCameraTarget", {x, y}); }
     void setCameraGoal(int32_t x, int32_t y) override { add("setCameraGoal", {x, y}); }
     void setViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) override { add("setViewBounds", {x, y, w, h}); }
-    void updateView(int32_t dt) override { add("updateView", {dt}); }
+    // The view clock runs as the real view's does, so that the intro
+    // camera's time passes.
+    void updateView(int32_t dt) override {
+        add("updateView", {dt});
+        viewClock += dt;
+    }
     void updateEffects(int32_t dt) override { add("updateEffects", {dt}); }
     void updateResultEffects(int32_t dt) override { add("updateResultEffects", {dt}); }
     void setScreenSize() override { add("setScreenSize", {}); }
@@ -76,7 +81,12 @@ public:
     // view held at the time.
     void drawMenuBackdrop(lcdui::Graphics&) override { add("drawMenuBackdrop", {backdropAngle, slideOffsetY}); }
     void updateAmbientParticles() override { add("updateAmbientParticles", {backdropAngle, slideOffsetY}); }
-    void resetViewTimers() override { add("resetViewTimers", {}); }
+    // The view's clocks back at their level start, as the real view's.
+    void resetViewTimers() override {
+        add("resetViewTimers", {});
+        viewClock = animClock = messageTimer = 0;
+        impactTimer = 400;
+    }
     void killEffects() override { add("killEffects", {}); }
     void setScroll(int32_t x) override { add("setScroll", {x}); }
     void openResultsList(int32_t kind) override { add("openResultsList", {kind}); }
