@@ -144,10 +144,11 @@ TEST_F(WorldTick, AFinishedComboCountsItsChainAndShowsOnlyCountsOfTwoOrMore) {
         EXPECT_EQ(GameWorld::longestChain, c.count);
         EXPECT_FALSE(GameWorld::hasActiveTrackers());
         const std::vector<ViewCall> shown = view.named("spawnEffects");
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(shown, (std::vector<ViewCall>{{"spawnEffects", {c.count << 8 | 1, 15, 585, 1, 1, 1}}}));
-        else
+        } else {
             EXPECT_TRUE(shown.empty());
+        }
     }
 }
 
