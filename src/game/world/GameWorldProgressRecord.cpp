@@ -62,7 +62,8 @@ void writeRecord(const std::vector<uint8_t>& bytes) {
             closer.store->addRecord(bytes, 0, int(bytes.size()));
         }
     } catch (const lang::Exception& e) {
-        why = e.what();
+        // The store's errors carry no message of their own.
+        why = *e.what() != '\0' ? e.what() : "the record store could not write it";
     }
     if (why.empty() || GameWorld::saveFailureLogged) return;
     GameWorld::saveFailureLogged = true;
