@@ -109,6 +109,14 @@ void GameWorld::resetLevelRun() {
     pendingValue = 0;
     chainTotal = chainCount = longestChain = 0;
     newProgressFlags = 0;
+    // The physics' unsimulated rest and the launcher's steering, turn and
+    // danger state of the run before start again too, so that a level
+    // plays the same whatever was played before it.
+    physicsClock = 0;
+    aimSpeed = 0;
+    launcherFacing = launcherFlip = launcherTurnTimer = launcherRecoilTimer = 0;
+    fireDelay = 0;
+    dangerClock = 0;
     if (!endlessMode) {
         const std::array<int32_t, 4>* rec = currentRecord();
         bestScoreBefore = rec ? (*rec)[1] : 0;

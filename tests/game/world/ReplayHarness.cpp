@@ -84,16 +84,22 @@ void writeLines(const fs::path& path, const std::vector<std::string>& lines) {
 Replay::Replay() { testsupport::levels::defineSoftKeyCommands(); }
 
 uint64_t Replay::stateHash() {
+    // What the rules play with: the clocks that only run in some modes are
+    // taken while they matter (the stage-cleared clock in its mode, the
+    // power-up's clocks while one runs).
+    const bool stageCleared = GameWorld::gameMode == GameWorld::MODE_STAGE_CLEARED;
+    const bool powerUp = GameWorld::activePowerUp != GameWorld::NO_POWER_UP;
     Hash h;
     h << GameWorld::gameMode << GameWorld::modeClock << GameWorld::levelClock << GameWorld::playTime
-      << GameWorld::modeTimer << GameWorld::failClock << GameWorld::dangerClock << GameWorld::fireDelay
-      << GameWorld::canFire() << GameWorld::menuState << GameWorld::pendingValue;
+      << (stageCleared ? GameWorld::modeTimer : 0) << GameWorld::failClock << GameWorld::dangerClock
+      << GameWorld::fireDelay << GameWorld::canFire() << GameWorld::menuState << GameWorld::pendingValue;
     h << GameWorld::bubblesPopped << GameWorld::chainCount << GameWorld::chainTotal << GameWorld::longestChain
       << GameWorld::bubbleCount << GameWorld::shotsLeft << GameWorld::computeLevelScore() << GameWorld::dangerFlag;
     h << GameWorld::aimAngle << GameWorld::aimSpeed << GameWorld::currentColour << GameWorld::nextColour
       << GameWorld::launcherKick << GameWorld::launcherFacing << GameWorld::launcherTurnTimer;
-    h << GameWorld::activePowerUp << GameWorld::armedPowerUp << GameWorld::powerUpClock << GameWorld::powerUpDuration
-      << GameWorld::advanceBudget << GameWorld::specialProgress << GameWorld::tilt;
+    h << GameWorld::activePowerUp << GameWorld::armedPowerUp << (powerUp ? GameWorld::powerUpClock : 0)
+      << (powerUp ? GameWorld::powerUpDuration : 0) << GameWorld::advanceBudget << GameWorld::specialProgress
+      << GameWorld::tilt;
     h << GameWorld::randomSeed << GameWorld::colourSeed;
     h << int64_t(fieldHash());
     return h.value();
@@ -104,7 +110,7 @@ uint64_t Replay::fieldHash() {
     h << EntityPool::entityCount << EntityPool::linkCount;
     for (int32_t i = 0; i < EntityPool::entityCount; ++i) {
         const Entity& e = *EntityPool::entities[size_t(i)];
-        h << e.serial << e.type << e.kind << e.x << e.y << e.prevX << e.prevY << e.flags << e.popState
+        h << e.serial - serialBase << e.type << e.kind << e.x << e.y << e.prevX << e.prevY << e.flags << e.popState
           << e.popCountdown << e.radius << e.group << e.attachedLinks;
     }
     return h.value();
@@ -117,6 +123,7 @@ void Replay::startLevel(const std::vector<uint8_t>& data, int32_t worldIndex, in
     GameWorld::randomSeed = GameWorld::RANDOM_SEED_START;
     GameWorld::colourSeed = COLOUR_SEED;
     GameWorld::resetLevelRun();
+    serialBase = Entity::serialCounter;
     GameWorld::startLevel();
     char line[96];
     std::snprintf(line, sizeof line, "start %d %d mode %d %016llx", worldIndex, level, GameWorld::gameMode,

@@ -65,9 +65,12 @@ public:
     void pressKey(char key);
     void releaseKey(char key);
 
-    // The hash of the play state now, and of the entity table and links alone.
+    // The hash of the play state now, and of the entity table and links
+    // alone. Entity serials count on across levels; they are hashed from
+    // the first serial of the level last started.
     static uint64_t stateHash();
     static uint64_t fieldHash();
+    static inline int32_t serialBase = 0;
 
     world::GameWorld world{world::GameWorld::Unbuilt{}};
     std::vector<std::string> trace;
