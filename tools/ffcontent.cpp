@@ -1,5 +1,6 @@
 // ffcontent: writes the game's sample content set into a folder, or checks
-// one through the game's own readers.
+// one through the game's own readers (the level data through the game's
+// level loader).
 //   ffcontent sample FOLDER
 //   ffcontent check FOLDER
 #include <cstdio>
@@ -7,6 +8,11 @@
 #include <string>
 
 #include "content/SampleContent.h"
+
+namespace content {
+// LevelLoadCheck.cpp: every level slot through the game's level loader.
+void checkSampleLevelsLoad(const std::string& folder);
+}
 
 int main(int argc, char** argv) {
     if (argc != 3 || (std::string(argv[1]) != "sample" && std::string(argv[1]) != "check")) {
@@ -20,6 +26,7 @@ int main(int argc, char** argv) {
             set.writeTo(argv[2]);
         } else {
             content::checkSampleContent(argv[2]);
+            content::checkSampleLevelsLoad(argv[2]);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ffcontent: %s\n", e.what());

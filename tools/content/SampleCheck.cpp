@@ -90,6 +90,8 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options)
     for (int32_t i = 0; i < ImageFactory::pendingImageCount(); ++i) ImageFactory::preparePendingImage();
     for (const auto& [id, sprite] : arrows) requireImages(id, sprite);
     checkShowcaseAnimations();
+    checkViewImages();
+    checkViewStages();
 
     auto commands = readCommandTable(*ToolkitCanvas::getResource(ids::COMMAND_TABLE));
     if (commands.empty()) fail("no commands");
@@ -112,6 +114,8 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options)
                 fail("language " + std::to_string(k) + " lacks the label of command " + std::to_string(c.command));
     }
     if (!ToolkitCanvas::getConfig(21)) fail("\"p\" has no slot 21");
+    if (!ToolkitCanvas::getConfig(5)) fail("\"p\" has no slot 5");
+    checkSampleMenus();
     for (int32_t k = 0; k < int32_t(languages.size()); ++k) {
         ToolkitCanvas::setLanguage(k);
         for (int32_t text = ids::FIRST_HINT_TEXT; text <= ids::LAST_HINT_TEXT; ++text)
@@ -121,7 +125,7 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options)
     checkSampleLevels();
 
     if (options.sounds) {
-        for (int32_t id : {ids::MUSIC, 0xC0002, 0xC0003, 0xC0004, 0xC0006, 0xC0007, 0xC0008, 0xC0009}) {
+        for (int32_t id : {ids::MUSIC, ids::MENU_MUSIC, 0xC0002, 0xC0003, 0xC0004, 0xC0006, 0xC0007, 0xC0008, 0xC0009}) {
             if (!startsWithMpegFrame(*ToolkitCanvas::getResource(id))) fail("sound " + std::to_string(id));
             if (!ToolkitCanvas::createSoundPlayer(id)) fail("no player for sound " + std::to_string(id));
         }

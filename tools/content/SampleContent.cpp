@@ -147,91 +147,28 @@ void addArrows(ContentSet& set) {
     }
 }
 
-// ---- Texts and commands ----------------------------------------------------------
+// ---- Texts and the configuration -------------------------------------------------
 struct Language {
     const char* name;  // text 0
     const char* code;  // text 1
-    const char* label;  // text 83
+    const char* select;  // text 83: the select word
 };
 const Language kLanguages[] = {
-    {"English", "en", "Play in English"},
-    {"Fran\u00E7ais", "fr", "Jouer en fran\u00E7ais"},
-    {"Deutsch", "de", "Auf Deutsch spielen"},
+    {"English", "en", "Select"},
+    {"Fran\u00E7ais", "fr", "Choisir"},
+    {"Deutsch", "de", "W\u00E4hlen"},
 };
 constexpr size_t kLanguageCount = std::size(kLanguages);
 
-// Texts of bank 0 beyond the language's own: {id, one text per language}.
-struct TextRow {
-    int32_t id;
-    const char* texts[kLanguageCount];
-};
-const TextRow kTexts[] = {
-    {2, {"OK", "OK", "OK"}},
-    {3, {"Back", "Retour", "Zur\u00FCck"}},
-    {4, {"Menu", "Menu", "Men\u00FC"}},
-    {5, {"Yes", "Oui", "Ja"}},
-    {6, {"No", "Non", "Nein"}},
-    {7, {"Loading\u2026", "Chargement\u2026", "L\u00E4dt\u2026"}},
-    // Sound settings of the front end.
-    {8, {"Music", "Musique", "Musik"}},
-    {9, {"Sound effects", "Effets sonores", "Soundeffekte"}},
-    {10, {"Off", "D\u00E9sactiv\u00E9", "Aus"}},
-    // First-time hints of the level screen.
-    {76, {"Aim with 4 and 6, fire with 5", "Visez avec 4 et 6, tirez avec 5", "Zielen mit 4 und 6, schie\u00DFen mit 5"}},
-    {77, {"Careful: the bubbles are close to the line!", "Attention : les bulles approchent de la ligne !",
-          "Vorsicht: die Blasen sind nah an der Linie!"}},
-    {78, {"Pop a bubble and its neighbours fade away with it", "\u00C9clatez une bulle et ses voisines s'effacent avec elle",
-          "Platzt eine Blase, verblassen ihre Nachbarn mit ihr"}},
-    {79, {"Few shots: make each power-up count", "Peu de tirs : chaque bonus compte", "Wenige Sch\u00FCsse: nutze jedes Extra"}},
-    {80, {"Endless run: the bubbles keep coming, hold out as long as you can",
-          "Partie sans fin : les bulles arrivent sans cesse, tenez le plus longtemps possible",
-          "Endlosspiel: die Blasen h\u00F6ren nie auf, halte so lange durch wie du kannst"}},
-    {81, {"Pop bubbles to hold the big one back", "\u00C9clatez des bulles pour retenir la grosse",
-          "Lass Blasen platzen, um die gro\u00DFe aufzuhalten"}},
-    // Labels of the play screens' soft-key commands.
-    {84, {"Select", "Choisir", "W\u00E4hlen"}},
-    {87, {"Pause", "Pause", "Pause"}},
-    {88, {"Quit", "Quitter", "Beenden"}},
-    {90, {"Retry", "Rejouer", "Nochmal"}},
-};
-
-// The icon of the menu command: an image reference to three RGBA bars.
-constexpr int32_t MENU_ICON = 0x5D0010;
-constexpr int32_t MENU_ICON_SOURCE = 0x5D0011;
-
-// Commands of the soft keys: {command, label text, icon, kind}.
-const Command kCommands[] = {
-    {1, textId(0, 2), -1, 4},
-    {2, textId(0, 3), -1, 1},
-    {3, textId(0, 4), MENU_ICON, 0},
-    {4, textId(0, 5), -1, 4},
-    {5, textId(0, 6), -1, 1},
-    // The play screens': select, pause, quit, retry.
-    {0, textId(0, 84), -1, 0},
-    {9, textId(0, 87), -1, 3},
-    {13, textId(0, 88), -1, 2},
-    {23, textId(0, 90), -1, 1},
-};
-
-std::vector<uint32_t> menuIconPixels() {
-    std::vector<uint32_t> px(8 * 7, 0);
-    for (int y : {0, 3, 6})
-        for (int x = 0; x < 8; ++x) px[size_t(y * 8 + x)] = 0x730F22FFu;
-    return px;
-}
-
 void addTexts(ContentSet& set) {
-    set.put(MENU_ICON_SOURCE, rgbaSource(8, 7, menuIconPixels()));
-    set.put(MENU_ICON, imageReference(1, 0, MENU_ICON_SOURCE, KIND_RGBA));
     for (int32_t lang = 0; lang < int32_t(kLanguageCount); ++lang) {
         set.putText(lang, textId(0, 0), kLanguages[lang].name);
         set.putText(lang, textId(0, 1), kLanguages[lang].code);
-        set.putText(lang, textId(0, 83), kLanguages[lang].label);
-        for (const TextRow& row : kTexts) set.putText(lang, row.id, row.texts[lang]);
+        set.putText(lang, textId(0, 83), kLanguages[lang].select);
     }
-    set.put(ids::COMMAND_TABLE, commandTable(std::vector<Command>(std::begin(kCommands), std::end(kCommands))));
-    // Slot 7 picks the start language by its code; slot 21 is read from "p" only.
-    set.putFile("p", configRecords({{7, "en"}, {21, "sample"}}));
+    // Slot 5 shows the more-games item; slot 7 picks the start language by
+    // its code; slot 21 is read from "p" only.
+    set.putFile("p", configRecords({{5, "more"}, {7, "en"}, {21, "sample"}}));
 }
 
 // ---- Sounds ----------------------------------------------------------------------
@@ -241,6 +178,7 @@ struct SoundRow {
 };
 const SoundRow kSounds[] = {
     {ids::MUSIC, {392, 1200, "triangle"}},
+    {ids::MENU_MUSIC, {523, 1600, "triangle"}},
     {0xC0002, {660, 120, "sine"}},
     {0xC0003, {520, 150, "square"}},
     {0xC0004, {880, 90, "sine"}},
@@ -263,6 +201,8 @@ void addSampleContent(ContentSet& set, const SampleOptions& options) {
     addArrows(set);
     addShowcaseAnimations(set);
     addTexts(set);
+    addViewImages(set);
+    addSampleMenus(set);
     if (options.profileFonts) addProfileFonts(set);
     if (options.sounds) addSounds(set);
     set.put(ids::LEVEL_DATA, sampleLevelData());

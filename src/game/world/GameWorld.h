@@ -193,6 +193,16 @@ public:
     // Per world the level last chosen on its strip.
     static std::array<int32_t, 4> worldLevelChoice;
 
+    // Read by the view's launcher and marker painters; their logic comes
+    // with the play tick, the field survey and the launcher control.
+    // The ms a bubble has been in the danger zone in a row.
+    static int32_t dangerClock;
+    // ms left of the launcher's shot or swap animation (500 at its start).
+    static int32_t launcherRecoilTimer;
+    // ms left of the launcher's turn (500 at its start); the turn animation
+    // 0 or 1; the side the launcher faces, 0 or 1.
+    static int32_t launcherTurnTimer, launcherFlip, launcherFacing;
+
     // Camera start of a level: ten rows of two percentages.
     static const std::array<std::array<int32_t, 2>, 10> cameraPresets;
     // Text ids of the feature titles and texts, and (text, flag) pairs of
@@ -383,7 +393,7 @@ public:
     static int32_t hintStepTimer;
     static int32_t hintClock;
 
-    // ---- GameWorldLevel.cpp: level data and level start ------------------------------------------
+    // ---- GameWorldLevel.cpp: level data; GameWorldLevelStart.cpp: the level start ------------------
     // The level data (resource 0xC000A): a table of LEVEL_DATA_SLOTS slot
     // offsets, each slot a header and tagged records.
     static constexpr int32_t LEVEL_DATA_SLOTS = 65;
@@ -563,8 +573,6 @@ public:
     // Screen request for the caller, who clears it after every tick: 0 none,
     // 1 the in-play menu (set by the key handler), 2 leave the level.
     int32_t worldRequest = 0;
-    // Milliseconds left of the launcher's shot or swap animation.
-    static int32_t launcherRecoilTimer;
 
     // ---- GameWorldLevelFlow.cpp: completion, the run reset, timed hints, endless pacing, in-play menu --
     // The confirm in game mode 2: the slot's record, the save, the world-select
@@ -609,8 +617,6 @@ public:
     // from record[13], in between on a straight line).
     static int32_t spawnerPeriod(int32_t i, int32_t n);
 
-    // ms the danger flag has been set in consecutive play ticks.
-    static int32_t dangerClock;
     // Level mode 3: plain bubbles in the left half minus those in the right.
     static int32_t tiltBalance;
 
@@ -633,9 +639,6 @@ public:
 
     // 16.16 angle units a ms, -MAX_AIM_SPEED .. MAX_AIM_SPEED; positive turns left.
     static int32_t aimSpeed;
-    // 1 while the aim points left of straight up or down, else 0; the turn
-    // animation's direction (1 towards facing 0) and its ms left.
-    static int32_t launcherFacing, launcherFlip, launcherTurnTimer;
     // ms before the next fire action is accepted.
     static int32_t fireDelay;
 

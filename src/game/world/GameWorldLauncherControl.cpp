@@ -21,7 +21,6 @@ using lang::wneg;
 using lang::wsub;
 
 int32_t GameWorld::aimSpeed;
-int32_t GameWorld::launcherFacing, GameWorld::launcherFlip, GameWorld::launcherTurnTimer;
 int32_t GameWorld::fireDelay;
 
 namespace {

@@ -164,8 +164,9 @@ struct Record {
     int32_t size(size_t i) const { return cells(s8(i)); }
 };
 
-// The places of the header's arrays still free, counted by the loader
-// itself so that sinkCount and the others keep the header's counts.
+// The places of the header's arrays still free. Guarded: the loader
+// counts them itself, so that sinkCount, levelObjectCount and
+// spawnAreaCount keep the header's counts and every stored place is seen.
 struct Places {
     int32_t sinks = 0, groups = 0, areas = 0;
     // levelObjects is still the header's array of object-group places.
@@ -394,8 +395,9 @@ void readSink(const Record& r, Places& places) {
 }
 
 void readObjectGroup(const Record& r, Places& places) {
-    // Records past the header's count are read and ignored, and so are
-    // those that come after a record that replaced the group places.
+    // Records past the header's count are read and ignored. Guarded: so
+    // are those after a record that replaced the header's array, which has
+    // no group places.
     if (places.groups <= 0 || !places.groupArray) return;
     const int32_t shape = r.s8(7);
     // Guarded: the view has two world shapes.
@@ -424,8 +426,8 @@ void readChain(const Record& r, Places& places) {
     const int32_t first = EntityPool::entityCount;
     EntityPool::spawnChain(wadd(r.cell(1), 8), wadd(r.cell(2), 8), r.cell(3), r.cell(4), r.s8(6));
     GameWorld::chainParam = r.s8(5);
-    // The nodes took the pool's next places; a full pool ends the chain
-    // early, and the level objects are the nodes made.
+    // The nodes took the pool's next places. Guarded: a full pool ends the
+    // chain early, and the level objects are the nodes made.
     GameWorld::levelObjects.clear();
     for (int32_t i = first; i < EntityPool::entityCount; ++i) {
         Entity& node = *EntityPool::entities[size_t(i)];
@@ -679,20 +681,11 @@ bool GameWorld::loadLevel(const std::vector<uint8_t>& data, int32_t slot) {
 }
 
 void GameWorld::postLoadSetup() {
-    if (spawnAreaCount > 0 && EntityPool::entityCount > 0) {
-        const size_t areas = std::min(size_t(spawnAreaCount), spawnAreas.size() / SPAWN_AREA_FIELDS);
+    if (spawnAreaCount > 0)
         for (int32_t i = 0; i < EntityPool::entityCount; ++i) {
             Entity& e = *EntityPool::entities[size_t(i)];
-            if (e.spawnAreaId == 0) continue;
-            for (size_t a = 0; a < areas; ++a) {
-                const int32_t* b = &spawnAreas[a * SPAWN_AREA_FIELDS];
-                if (b[20] != e.spawnAreaId) continue;
-                e.x = shl(wsub(wadd(sar(e.prevX, 16), b[18]), b[3]), 16);
-                e.y = shl(wsub(wadd(sar(e.prevY, 16), b[19]), b[4]), 16);
-                break;
-            }
+            if (e.spawnAreaId != 0) rideSpawnArea(e);
         }
-    }
     if (levelMode == 12) {
         specialPhase = -1;
         advanceSpecialPhase();

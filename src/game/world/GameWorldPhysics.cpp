@@ -282,8 +282,6 @@ void GameWorld::physicsStep(int32_t dt) {
     }
 }
 
-int32_t GameWorld::objectRadiusNow() {
-    return wsub(radiusStart, sar(wmul(wsub(radiusStart, radiusEnd), specialProgress), 16));
-}
+int32_t GameWorld::objectRadiusNow() { return ringRadius(); }
 
 }  // namespace world

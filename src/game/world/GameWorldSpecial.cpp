@@ -3,7 +3,6 @@
 #include "game/world/Entity.h"
 #include "game/world/EntityPool.h"
 #include "game/world/GameWorld.h"
-#include "game/world/TuningTables.h"
 #include "game/world/ViewSeam.h"
 #include "lang/Lang.h"
 
@@ -80,7 +79,9 @@ void hangSpawnersUnder(const Entity& block) {
     const int32_t n = spawnersInUse();
     const int32_t step = div32(block.radius, n + 1);
     for (int32_t k = 0; k < n; ++k) {
-        // Guarded: a spawner without a body is left alone.
+        // Guarded: a spawner without a body is left alone, and its last
+        // bubble is taken only while its handle's serial still matches (a
+        // popped bubble's slot may hold another by now).
         Entity* body = spawnerBody(k);
         if (!body) continue;
         auto& r = GameWorld::spawners[size_t(k)];
@@ -88,7 +89,6 @@ void hangSpawnersUnder(const Entity& block) {
         r[OPENING_Y] = wadd(py(block), block.height);
         body->setPosition(r[OPENING_X], r[OPENING_Y]);
         body->setFlags(Entity::FLAG_DEFAULT, false);
-        // The handle answers none once the last bubble's slot went to another.
         Entity* last = EntityPool::resolve(GameWorld::spawnerEntities[size_t(GameWorld::MAX_SPAWNERS + k)]);
         if (last && last->y < body->y) last->y = body->y;
     }
@@ -292,12 +292,8 @@ void GameWorld::advanceSpecialPhase() {
 }
 
 bool GameWorld::isFeatureUnlocked(int32_t feature) {
-    for (const auto& row : TuningTables::powerUpUnlocks) {
-        if (row[2] != feature) continue;
-        const int32_t reach = lastUnlockedWorld();
-        return row[0] < reach || (row[0] == reach && row[1] < countOpenLevels(reach));
-    }
-    return false;
+    // Features and power-up kinds open by the same rows of the unlock table.
+    return isPowerUpUnlocked(feature);
 }
 
 void GameWorld::paintWorld(lcdui::Graphics& g) {

@@ -57,6 +57,9 @@ int32_t GameWorld::aimAngle;
 int32_t GameWorld::currentColour, GameWorld::nextColour;
 std::array<int32_t, 12> GameWorld::trajectoryPoints;
 std::array<int32_t, 4> GameWorld::worldLevelChoice;
+int32_t GameWorld::dangerClock;
+int32_t GameWorld::launcherRecoilTimer;
+int32_t GameWorld::launcherTurnTimer, GameWorld::launcherFlip, GameWorld::launcherFacing;
 
 const std::array<std::array<int32_t, 2>, 10> GameWorld::cameraPresets = {{
     {50, 56}, {30, 25}, {84, 49}, {10, 80}, {48, 90}, {80, 40}, {90, 85}, {30, 30}, {70, 25}, {55, 35},
@@ -125,6 +128,13 @@ void GameWorld::initState() {
     currentColour = nextColour = 0;
     trajectoryPoints = {};
     worldLevelChoice = {};
+    demoMode = false;
+    dangerFlag = false;
+    dangerClock = 0;
+    launcherRecoilTimer = 0;
+    launcherTurnTimer = launcherFlip = launcherFacing = 0;
+    lapCount = 0;
+    specialRuleTimed = false;
 
     view = &quietView;
     mainFont = altFont = accentFont = nullptr;

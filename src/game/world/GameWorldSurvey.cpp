@@ -14,7 +14,6 @@ using lang::wadd;
 using lang::wmul;
 using lang::wsub;
 
-int32_t GameWorld::dangerClock;
 int32_t GameWorld::tiltBalance;
 
 namespace {

@@ -19,8 +19,6 @@ using lang::wadd;
 using lang::wmul;
 using lang::wsub;
 
-int32_t GameWorld::launcherRecoilTimer;
-
 namespace {
 
 // A finished combo of two or more shows its count (effect kind 1), kept
@@ -67,15 +65,12 @@ void startNextStage(const LevelStages& stages) {
 }  // namespace
 
 void GameWorld::initTick() {
-    launcherRecoilTimer = 0;
     endlessRampClock = endlessWaveClock = 0;
     bestScoreBefore = 0;
     unlockedWorld = lastWorld = levelsOpen = levelCursor = 0;
     stripTransitionTime = stripMoveClock = noticeClock = 0;
-    dangerClock = 0;
     tiltBalance = 0;
     aimSpeed = 0;
-    launcherFacing = launcherFlip = launcherTurnTimer = 0;
     fireDelay = 0;
     endingSeen = false;
     progressStoreHeld = false;

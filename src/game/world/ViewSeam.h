@@ -28,6 +28,10 @@ public:
     // One effect on every resting plain bubble of the pool.
     virtual void flashAllBubbles() = 0;
     virtual void bumpImpactTimer() = 0;
+    // Every effect slot free with all its fields 0; every effect ended with
+    // its other fields kept.
+    virtual void clearEffects() = 0;
+    virtual void killEffects() = 0;
 
     // ---- Camera and per-frame update ----------------------------------------------
     // Level pixels; stored as 16.16 aim target and camera goal.
@@ -35,6 +39,19 @@ public:
     virtual void setCameraGoal(int32_t x, int32_t y) = 0;
     // Level pixels; the view keeps them doubled in boundsX .. boundsH.
     virtual void setViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) = 0;
+    // The scroll camera's centre on level pixel x of the top line.
+    virtual void setScroll(int32_t x) = 0;
+    // The view's clocks and timers at their level-start values.
+    virtual void resetViewTimers() = 0;
+    // The play field shakes for 300 ms from now.
+    virtual void startShake() = 0;
+    // Level pixels a second.
+    virtual void setCameraSpeed(int32_t speed) = 0;
+    // The background camera at (400, 300), or at (x, 600); followCamera
+    // moves it toward its goal for dt milliseconds.
+    virtual void centreCamera() = 0;
+    virtual void setCameraPos(int32_t x) = 0;
+    virtual void followCamera(int32_t dt) = 0;
     // dt in milliseconds.
     virtual void updateView(int32_t dt) = 0;
     virtual void updateEffects(int32_t dt) = 0;
@@ -78,33 +95,24 @@ public:
     int32_t backdropAngle = 0;
     // Height of the view in pixels.
     int32_t viewHeight = 600;
-    // ==== End of the menu lists' block ===================================
+    // ==== End of the menu lists' block ==========================================
+
     // ---- Levels: level start and game modes (begin) -------------------------------------
-    // The view's per-level clocks back at their start (the level clock and
-    // the animation clock 0, the impact flash 400).
-    virtual void resetViewTimers() = 0;
-    // Frees every effect slot.
-    virtual void killEffects() = 0;
-    // Puts the scroll camera on level x: its centre at (x, 0), the screen's
-    // top-left at (x, 0) until the next view update.
-    virtual void setScroll(int32_t x) = 0;
     // Stand-ins for the level-complete screen's results list (kind 0 the
     // results menu) and its level strip, which the screens code owns.
     virtual void openResultsList(int32_t kind) = 0;
     virtual void buildLevelStrip() = 0;
     // ---- Levels: level start and game modes (end) ---------------------------------------
 
-    // ---- Play tick: level flow and world-select stand-ins (begin) -----------------------
-    // Every field of every effect slot back at 0 (the reset before a run).
-    virtual void clearEffects() = 0;
+    // ---- Play tick: world-select stand-in (begin) ----------------------------------------
     // Stand-in for the in-play message panel, which the screens code owns:
     // an icon image (0 none), title and text ids and one more line (-1 none).
     virtual void openMessagePanel(int32_t icon, int32_t title, int32_t text, int32_t extra) = 0;
-    // The background camera's position, 16.16.
-    int32_t cameraPosX = 0, cameraPosY = 0;
-    // ---- Play tick: level flow and world-select stand-ins (end) -------------------------
+    // ---- Play tick: world-select stand-in (end) ------------------------------------------
 
     // ---- Fields the world reads and writes ------------------------------------------
+    // The background camera's position, 16.16.
+    int32_t cameraPosX = 0, cameraPosY = 0;
     // Scroll camera: target in 16.16 level pixels, speed in level pixels a second.
     int32_t aimTargetX = 0, aimTargetY = 0;
     int32_t cameraSpeed = 0;
@@ -135,9 +143,18 @@ public:
     void playGameEvent(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
     void flashAllBubbles() override {}
     void bumpImpactTimer() override {}
+    void clearEffects() override {}
+    void killEffects() override {}
     void setCameraTarget(int32_t, int32_t) override {}
     void setCameraGoal(int32_t, int32_t) override {}
     void setViewBounds(int32_t, int32_t, int32_t, int32_t) override {}
+    void setScroll(int32_t) override {}
+    void resetViewTimers() override {}
+    void startShake() override {}
+    void setCameraSpeed(int32_t) override {}
+    void centreCamera() override {}
+    void setCameraPos(int32_t) override {}
+    void followCamera(int32_t) override {}
     void updateView(int32_t) override {}
     void updateEffects(int32_t) override {}
     void updateResultEffects(int32_t) override {}
@@ -162,14 +179,10 @@ public:
     void drawMenuBackdrop(lcdui::Graphics&) override {}
     void updateAmbientParticles() override {}
     // Levels (begin)
-    void resetViewTimers() override {}
-    void killEffects() override {}
-    void setScroll(int32_t) override {}
     void openResultsList(int32_t) override {}
     void buildLevelStrip() override {}
     // Levels (end)
     // Play tick (begin)
-    void clearEffects() override {}
     void openMessagePanel(int32_t, int32_t, int32_t, int32_t) override {}
     // Play tick (end)
 };

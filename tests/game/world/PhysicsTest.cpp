@@ -11,18 +11,8 @@ namespace {
 
 using world::EntityHandle;
 
-class WorldPhysics : public WorldScene {
+class WorldPhysics : public WorldField {
 protected:
-    void SetUp() override {
-        WorldScene::SetUp();
-        GameWorld::levelWidth = 400;
-        GameWorld::levelHeight = 480;
-    }
-    static void placeObjects(std::initializer_list<Entity*> objects) {
-        GameWorld::levelObjects.clear();
-        for (Entity* e : objects) GameWorld::levelObjects.push_back(EntityPool::handleOf(e));
-        GameWorld::levelObjectCount = int32_t(objects.size());
-    }
     static void progressAt(int32_t p) { GameWorld::specialProgress = GameWorld::advanceBudget = p; }
 };
 
@@ -272,7 +262,7 @@ TEST_F(WorldPhysics, LevelObjectsMoveByTheSmoothedAdvance) {
     progressAt(0x8000);
     Entity& o = anchor(100, 100);
     Entity& gone = anchor(300, 300);
-    placeObjects({&o, &gone, nullptr});
+    placeLevelObjects({&o, &gone, nullptr});
     GameWorld::objectTargets = {200, 300, 0, 0};  // too short for place 2
     gone.serial += 1000;  // the place's handle is stale now
     GameWorld::physicsStep(34);
@@ -290,7 +280,7 @@ TEST_F(WorldPhysics, LevelObjectsMoveByTheSmoothedAdvance) {
     Entity& first = anchor(50, 100);
     Entity& mid = anchor(100, 100);
     Entity& last = anchor(150, 100);
-    placeObjects({&first, &mid, &last});
+    placeLevelObjects({&first, &mid, &last});
     GameWorld::chainTargetX0 = 10;
     GameWorld::chainTargetY0 = 60;
     GameWorld::chainTargetX1 = 250;
@@ -310,7 +300,7 @@ TEST_F(WorldPhysics, LevelObjectsMoveByTheSmoothedAdvance) {
         GameWorld::radiusEnd = 40;
         Entity& ring = anchor(200, 200);
         ring.kind = Entity::KIND_LEVEL_OBJECT;
-        placeObjects({&ring});
+        placeLevelObjects({&ring});
         GameWorld::physicsStep(34);
         EXPECT_EQ(GameWorld::objectRadiusNow(), 60);
         EXPECT_EQ(ring.radius, mode == 6 ? 40 : 60) << mode;
@@ -361,7 +351,7 @@ TEST_F(WorldPhysics, TheSmoothedAdvanceFollowsTheBudgetWithinItsRange) {
     GameWorld::levelMode = 7;
     GameWorld::advanceBudget = 0x7FFF0000;
     Entity& o = anchor(100, 100);
-    placeObjects({&o});
+    placeLevelObjects({&o});
     GameWorld::objectTargets = {300, 20};
     for (int32_t i = 0; i < 400; ++i) GameWorld::physicsStep(34);
     EXPECT_EQ(px(o), 300);

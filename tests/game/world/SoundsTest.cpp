@@ -19,7 +19,11 @@ using kit::ToolkitCanvas;
 using Lines = std::vector<std::string>;
 
 const std::map<int32_t, std::string> NAMES = {
-    {GameWorld::SOUND_BURST, "burst"}, {GameWorld::SOUND_POWER_UP, "powerup"}, {GameWorld::SOUND_IMPACT, "impact"}};
+    {GameWorld::SOUND_BURST, "burst"},
+    {GameWorld::SOUND_POWER_UP, "powerup"},
+    {GameWorld::SOUND_IMPACT, "impact"},
+    {GameWorld::SOUND_LEVEL_COMPLETE, "complete"},
+    {GameWorld::SOUND_LEVEL_FAILED, "failed"}};
 
 // Silent, nothing held or cached.
 void restSound() {
@@ -106,6 +110,21 @@ TEST_F(WorldSounds, TheRulesSounds) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "impact#1 stop");
     EXPECT_EQ(lines.back(), "burst#1 start");
+}
+
+TEST_F(WorldSounds, FailingAndCompletingALevelHaveTheirSounds) {
+    ToolkitCanvas::setSoundVolume(5);
+    GameWorld::setGameMode(GameWorld::MODE_FAILED);
+    EXPECT_EQ(take(), (Lines{"failed#1 create", "failed#1 prefetch", "failed#1 loop 1", "failed#1 level 100",
+                             "failed#1 start"}));
+    GameWorld::setGameMode(GameWorld::MODE_COMPLETE);
+    const Lines lines = take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "failed#1 stop");
+    EXPECT_EQ(lines.back(), "complete#1 start");
+    // The other modes are silent.
+    GameWorld::setGameMode(GameWorld::MODE_STAGE_CLEARED);
+    EXPECT_TRUE(take().empty());
 }
 
 }  // namespace

@@ -12,37 +12,8 @@ namespace {
 
 using world::EntityHandle;
 
-// Spawner record fields.
-constexpr size_t OPENING_X = 0, OPENING_Y = 1, OPENING_W = 2, OPENING_H = 3, TIMER = 4, PERIOD = 5, LINK_FACTOR = 7,
-                 LAST_SERIAL = 8, FAST_BELOW = 10, FAST_PERIOD = 11, TYPE = 14, BIG_CHANCE = 15;
-// Spawner types.
-constexpr int32_t FIELD = 0, MOVING = 1, GROUP = 2, TRAVELLING = 3;
-
-class WorldSpawners : public WorldScene {
+class WorldSpawners : public WorldField {
 protected:
-    void SetUp() override {
-        WorldScene::SetUp();
-        GameWorld::levelWidth = 400;
-        GameWorld::levelHeight = 480;
-        GameWorld::levelPowerUps.fill(0xFF);
-    }
-    // Spawner i of the given type with its opening at pixel (x, y), size 0.
-    static auto& spawner(int32_t i, int32_t type, int32_t x, int32_t y, std::vector<int32_t> colours) {
-        auto& r = GameWorld::spawners[size_t(i)];
-        r = {};
-        r[OPENING_X] = x;
-        r[OPENING_Y] = y;
-        r[TYPE] = type;
-        r[BIG_CHANCE] = 100;
-        GameWorld::spawnerColours[size_t(i)] = std::move(colours);
-        GameWorld::spawnerCount = std::max(GameWorld::spawnerCount, i + 1);
-        return r;
-    }
-    static Entity& body(int32_t i, int32_t x, int32_t y) {
-        Entity& b = anchor(x, y);
-        GameWorld::spawnerEntities[size_t(i)] = EntityPool::handleOf(&b);
-        return b;
-    }
     static Entity& lastSpawned() { return *EntityPool::entities[size_t(EntityPool::entityCount - 1)]; }
     static std::vector<int32_t> spawnKinds(int32_t spawnerIndex, int32_t n) {
         std::vector<int32_t> kinds;
@@ -76,7 +47,7 @@ TEST_F(WorldSpawners, ColourSequencesStepOnePlaceABubbleAndSkipCodesByChance) {
     };
     for (const Case& c : cases) {
         SetUp();
-        spawner(0, FIELD, 100, 100, c.codes);
+        setSpawner(0, FIELD, 100, 100, c.codes);
         GameWorld::endlessMode = c.endless;
         GameWorld::endlessWave = c.wave;
         GameWorld::kind9Skip = c.kind9Skip;
@@ -85,7 +56,7 @@ TEST_F(WorldSpawners, ColourSequencesStepOnePlaceABubbleAndSkipCodesByChance) {
 }
 
 TEST_F(WorldSpawners, TheSplitterCodeMarksItsBubble) {
-    spawner(0, FIELD, 100, 100, {3, 9});
+    setSpawner(0, FIELD, 100, 100, {3, 9});
     GameWorld::spawnBubble(0, nullptr);
     EXPECT_EQ(lastSpawned().kind, 9);
     EXPECT_TRUE(lastSpawned().hasFlags(Entity::FLAG_SPLITS));
@@ -94,7 +65,7 @@ TEST_F(WorldSpawners, TheSplitterCodeMarksItsBubble) {
 }
 
 TEST_F(WorldSpawners, MulticolourComesOnlyOnceUnlockedAndAlwaysBig) {
-    auto& r = spawner(0, FIELD, 100, 100, {8, 2});
+    auto& r = setSpawner(0, FIELD, 100, 100, {8, 2});
     r[BIG_CHANCE] = 0;
     completeWorld0Levels(6);  // the multicolour opens at level 8 of world 0
     EXPECT_EQ(spawnKinds(0, 4), (std::vector<int32_t>{2, 2, 2, 2}));
@@ -113,7 +84,7 @@ TEST_F(WorldSpawners, ASequenceWithNothingToTakeGivesARandomColour) {
     for (const std::vector<int32_t>& codes : {std::vector<int32_t>{8}, std::vector<int32_t>{}, std::vector<int32_t>{9, 9}}) {
         SetUp();
         GameWorld::kind9Skip = 100;
-        spawner(0, FIELD, 100, 100, codes);
+        setSpawner(0, FIELD, 100, 100, codes);
         for (int32_t kind : spawnKinds(0, 20)) {
             EXPECT_GE(kind, 1) << codes.size();
             EXPECT_LE(kind, 6) << codes.size();
@@ -122,7 +93,7 @@ TEST_F(WorldSpawners, ASequenceWithNothingToTakeGivesARandomColour) {
 }
 
 TEST_F(WorldSpawners, AFullPoolSpawnsNothingAndDrawsNothing) {
-    spawner(0, FIELD, 100, 100, {1});
+    setSpawner(0, FIELD, 100, 100, {1});
     while (EntityPool::entityCount < EntityPool::MAX_ENTITIES) spawn(Entity::TYPE_CIRCLE, 1000);
     const int64_t seed = GameWorld::randomSeed;
     const int32_t colourSeed = GameWorld::colourSeed;
@@ -155,7 +126,7 @@ TEST_F(WorldSpawners, PowerUpBubblesWhenTheLevelAllowsOne) {
     };
     for (const Case& c : cases) {
         SetUp();
-        auto& r = spawner(0, FIELD, 100, 100, {3});
+        auto& r = setSpawner(0, FIELD, 100, 100, {3});
         r[BIG_CHANCE] = 0;
         GameWorld::levelKind = c.levelKind;
         GameWorld::armedPowerUp = c.armed;
@@ -172,7 +143,7 @@ TEST_F(WorldSpawners, PowerUpBubblesWhenTheLevelAllowsOne) {
 
     // One power-up bubble on the field at a time.
     SetUp();
-    spawner(0, FIELD, 100, 100, {3});
+    setSpawner(0, FIELD, 100, 100, {3});
     GameWorld::powerUpsEnabled = 1;
     GameWorld::demoMode = true;
     GameWorld::levelPowerUps[0] = 6;
@@ -180,7 +151,7 @@ TEST_F(WorldSpawners, PowerUpBubblesWhenTheLevelAllowsOne) {
 }
 
 TEST_F(WorldSpawners, ARefusedPaintedShotPowerUpFallsThroughToTheColours) {
-    spawner(0, FIELD, 100, 100, {4, 5});
+    setSpawner(0, FIELD, 100, 100, {4, 5});
     GameWorld::powerUpsEnabled = 1;
     GameWorld::demoMode = true;
     GameWorld::levelPowerUps[0] = GameWorld::POWER_UP_PAINTED_SHOT;
@@ -197,7 +168,7 @@ TEST_F(WorldSpawners, ARefusedPaintedShotPowerUpFallsThroughToTheColours) {
 }
 
 TEST_F(WorldSpawners, ABubbleSplitOffASourceTakesAFieldColourAtItsPlace) {
-    spawner(0, FIELD, 100, 100, {1});
+    setSpawner(0, FIELD, 100, 100, {1});
     Entity& source = bubble(250, 260, 4);
     GameWorld::colourCounts[4] = 3;
     GameWorld::spawnBubble(0, &source);
@@ -213,7 +184,7 @@ TEST_F(WorldSpawners, ABubbleSplitOffASourceTakesAFieldColourAtItsPlace) {
 
 TEST_F(WorldSpawners, OpeningsMovingAndRingSpawners) {
     // A field spawner places the bubble in its opening.
-    auto& f = spawner(0, FIELD, 100, 120, {1});
+    auto& f = setSpawner(0, FIELD, 100, 120, {1});
     f[OPENING_W] = 40;
     f[OPENING_H] = 10;
     for (int32_t k = 0; k < 10; ++k) {
@@ -225,7 +196,7 @@ TEST_F(WorldSpawners, OpeningsMovingAndRingSpawners) {
     }
 
     // A moving spawner gives its bubble the record's velocity.
-    auto& m = spawner(1, MOVING, 200, 100, {2});
+    auto& m = setSpawner(1, MOVING, 200, 100, {2});
     m[LINK_FACTOR] = 3;
     m[LAST_SERIAL] = -2;
     GameWorld::spawnBubble(1, nullptr);
@@ -233,9 +204,9 @@ TEST_F(WorldSpawners, OpeningsMovingAndRingSpawners) {
     EXPECT_EQ(lastSpawned().y - lastSpawned().prevY, -(2 << 16));
 
     // A ring spawner round a fixed body: on the body's rim, linked to it.
-    auto& t = spawner(2, TRAVELLING, 300, 300, {3});
+    auto& t = setSpawner(2, TRAVELLING, 300, 300, {3});
     t[LINK_FACTOR] = 40;
-    Entity& b = body(2, 300, 300);
+    Entity& b = setSpawnerBody(2);
     GameWorld::spawnBubble(2, nullptr);
     Entity& ringed = lastSpawned();
     EXPECT_NEAR(std::hypot(px(ringed) - 300, py(ringed) - 300), 34, 1.5);
@@ -253,11 +224,11 @@ TEST_F(WorldSpawners, OpeningsMovingAndRingSpawners) {
 TEST_F(WorldSpawners, ASpawnerThatNeedsABodyWithoutOneSpawnsNothing) {
     for (int32_t type : {GROUP, TRAVELLING}) {
         SetUp();
-        spawner(0, type, 100, 100, {1});
+        setSpawner(0, type, 100, 100, {1});
         GameWorld::spawnBubble(0, nullptr);
         EXPECT_EQ(EntityPool::entityCount, 0) << type;
         // Gone from the pool: its handle is stale.
-        Entity& gone = body(0, 100, 100);
+        Entity& gone = setSpawnerBody(0);
         gone.serial += 7;
         GameWorld::spawnBubble(0, nullptr);
         EXPECT_EQ(EntityPool::entityCount, 1) << type;
@@ -268,9 +239,9 @@ TEST_F(WorldSpawners, AGroupSpawnerGrowsAChainAtItsBody) {
     // The flow points down: bubbles come out below the body.
     EntityPool::flowColumns = EntityPool::flowRows = 1;
     EntityPool::flowField = {0, 300};
-    auto& r = spawner(0, GROUP, 200, 50, {1, 2});
+    auto& r = setSpawner(0, GROUP, 200, 50, {1, 2});
     r[LINK_FACTOR] = 64;
-    Entity& top = body(0, 200, 50);
+    Entity& top = setSpawnerBody(0);
 
     GameWorld::spawnBubble(0, nullptr);
     Entity& first = lastSpawned();
@@ -305,9 +276,9 @@ TEST_F(WorldSpawners, AGroupSpawnerGrowsAChainAtItsBody) {
 }
 
 TEST_F(WorldSpawners, AGroupSpawnerDoesNotLinkToABubbleInTheLastOnesReusedSlot) {
-    auto& r = spawner(0, GROUP, 200, 50, {3});
+    auto& r = setSpawner(0, GROUP, 200, 50, {3});
     r[LINK_FACTOR] = 64;
-    body(0, 200, 50);
+    setSpawnerBody(0);
     GameWorld::spawnBubble(0, nullptr);
     GameWorld::spawnBubble(0, nullptr);
     Entity& last = lastSpawned();
@@ -328,9 +299,9 @@ TEST_F(WorldSpawners, AGroupSpawnerDoesNotLinkToABubbleInTheLastOnesReusedSlot) 
 }
 
 TEST_F(WorldSpawners, WithTheLinkPoolFullTheChainKeepsHoldingTheBody) {
-    auto& r = spawner(0, GROUP, 200, 50, {3});
+    auto& r = setSpawner(0, GROUP, 200, 50, {3});
     r[LINK_FACTOR] = 64;
-    Entity& top = body(0, 200, 50);
+    Entity& top = setSpawnerBody(0);
     GameWorld::spawnBubble(0, nullptr);
     Entity& first = lastSpawned();
     while (EntityPool::linkCount < EntityPool::MAX_LINKS - 1) EntityPool::newLink(BubbleLink::TYPE_LINK, 34);
@@ -353,13 +324,13 @@ TEST_F(WorldSpawners, PrimingSpawnsTheInitialCountAndMayStartTheFastPeriod) {
     };
     for (const Case& c : cases) {
         SetUp();
-        auto& r = spawner(0, c.type, 200, 60, {1});
+        auto& r = setSpawner(0, c.type, 200, 60, {1});
         r[TIMER] = 2000;
         r[PERIOD] = 2000;
         r[FAST_BELOW] = c.fastBelow;
         r[FAST_PERIOD] = 400;
         GameWorld::spawnerInitialCounts[0] = c.initial;
-        const int32_t before = c.type == FIELD ? 0 : (body(0, 200, 60), 1);
+        const int32_t before = c.type == FIELD ? 0 : (setSpawnerBody(0), 1);
         GameWorld::primeSpawner(0);
         EXPECT_EQ(EntityPool::entityCount - before, c.initial) << c.type << " " << c.initial;
         EXPECT_EQ(GameWorld::spawnTotal, c.initial);

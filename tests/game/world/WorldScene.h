@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <stdexcept>
+#include <vector>
 
 #include "RecordingView.h"
 #include "game/world/ViewSeam.h"
@@ -87,8 +89,56 @@ protected:
                 GameWorld::trackers[size_t(r * GameWorld::TRACKER_FIELDS + f)] = 0;
         }
     }
+    // Level objects in the given order; a null leaves its place empty.
+    static void placeLevelObjects(std::initializer_list<Entity*> objects) {
+        GameWorld::levelObjects.clear();
+        for (Entity* e : objects) GameWorld::levelObjects.push_back(EntityPool::handleOf(e));
+        GameWorld::levelObjectCount = int32_t(objects.size());
+    }
+
+    // Spawner record fields and types.
+    static constexpr size_t OPENING_X = 0, OPENING_Y = 1, OPENING_W = 2, OPENING_H = 3, TIMER = 4, PERIOD = 5,
+                            LINK_FACTOR = 7, LAST_SERIAL = 8, FAST_BELOW = 10, FAST_PERIOD = 11, TYPE = 14,
+                            BIG_CHANCE = 15;
+    static constexpr int32_t FIELD = 0, MOVING = 1, GROUP = 2, TRAVELLING = 3;
+    // Spawner i with its opening at pixel (x, y), of size 0; big bubbles
+    // only, links of the plain length (64 64ths).
+    static auto& setSpawner(int32_t i, int32_t type, int32_t x, int32_t y, std::vector<int32_t> colours,
+                            int32_t initial = 0) {
+        auto& r = GameWorld::spawners[size_t(i)];
+        r = {};
+        r[OPENING_X] = x;
+        r[OPENING_Y] = y;
+        r[LINK_FACTOR] = 64;
+        r[TYPE] = type;
+        r[BIG_CHANCE] = 100;
+        GameWorld::spawnerColours[size_t(i)] = std::move(colours);
+        GameWorld::spawnerInitialCounts[size_t(i)] = initial;
+        if (GameWorld::spawnerCount < i + 1) GameWorld::spawnerCount = i + 1;
+        return r;
+    }
+    // A fixed anchor as spawner i's body, at its opening.
+    static Entity& setSpawnerBody(int32_t i) {
+        const auto& r = GameWorld::spawners[size_t(i)];
+        Entity& b = anchor(r[OPENING_X], r[OPENING_Y]);
+        GameWorld::spawnerEntities[size_t(i)] = EntityPool::handleOf(&b);
+        return b;
+    }
+
     static int32_t px(const Entity& e) { return e.x >> 16; }
     static int32_t py(const Entity& e) { return e.y >> 16; }
+};
+
+// A 400 x 480 level with an empty power-up list and free combo trackers.
+class WorldField : public WorldScene {
+protected:
+    void SetUp() override {
+        WorldScene::SetUp();
+        GameWorld::levelWidth = 400;
+        GameWorld::levelHeight = 480;
+        GameWorld::levelPowerUps.fill(0xFF);
+        freeTrackers();
+    }
 };
 
 }  // namespace worldtest
