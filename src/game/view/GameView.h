@@ -569,6 +569,7 @@ public:
     // screens build.
     void openResultsList(int32_t kind) override;
     void buildLevelStrip() override;
+    void openMessagePanel(int32_t icon, int32_t title, int32_t text, int32_t extra) override;
 
 private:
     void drawWallTile(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, int32_t x, int32_t y) const;

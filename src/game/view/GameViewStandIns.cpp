@@ -15,8 +15,10 @@ void GameView::drawLoadingProgress(lcdui::Graphics&, int32_t, int32_t) {}
 void GameView::drawMenuBackdrop(lcdui::Graphics&) {}
 void GameView::updateAmbientParticles() {}
 
-// The level-complete screen's results list and level strip (stand-ins).
+// The level-complete screen's results list and level strip, and the in-play
+// message panel (stand-ins).
 void GameView::openResultsList(int32_t) {}
 void GameView::buildLevelStrip() {}
+void GameView::openMessagePanel(int32_t, int32_t, int32_t, int32_t) {}
 
 }  // namespace view
