@@ -120,6 +120,10 @@ void GameWorld::openResultsList(bool failed) {
     messagePanelWidth = div32(wmul(screenWidth, 80), 100);
     messagePanelHeight = div32(wmul(screenHeight, gameMode == MODE_FAILED ? 60 : 70), 100);
     list->layout(messagePanelWidth, messagePanelHeight, false);
+    // Guarded: the list's restart binds the list's own soft keys; a failed
+    // level's list carries retry and quit, which would otherwise be gone
+    // from the soft keys while the panel is shown.
+    if (failed) list->defaultSoftKeys = {COMMAND_RETRY, COMMAND_QUIT};
     menuList = list;
     menuState = std::max(menuState, 1);
     list->restart();

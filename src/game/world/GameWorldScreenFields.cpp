@@ -8,18 +8,14 @@ namespace world {
 
 GameWorld::Sprite GameWorld::upArrowPlayer, GameWorld::downArrowPlayer;
 bool GameWorld::freshEntry;
-int32_t GameWorld::bestScoreBefore;
-int32_t GameWorld::endlessRampClock, GameWorld::endlessWaveClock;
-int32_t GameWorld::unlockedWorld, GameWorld::lastWorld, GameWorld::previousLevel;
-int32_t GameWorld::stripMoveClock, GameWorld::endingClock;
+int32_t GameWorld::previousLevel;
+int32_t GameWorld::endingClock;
 
 void GameWorld::initScreens() {
     upArrowPlayer = downArrowPlayer = nullptr;
     freshEntry = false;
-    bestScoreBefore = 0;
-    endlessRampClock = endlessWaveClock = 0;
-    unlockedWorld = lastWorld = previousLevel = 0;
-    stripMoveClock = endingClock = 0;
+    previousLevel = 0;
+    endingClock = 0;
 }
 
 }  // namespace world
