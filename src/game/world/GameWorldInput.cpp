@@ -109,7 +109,12 @@ void GameWorld::worldSelectKeyEvent(int32_t key, int32_t type) {
         levelEvents &= ~keyBit(k);
     } else if (type == KEY_COMMAND) {
         switch (key) {
-            case COMMAND_PANEL: setPanelState(PANEL_WORLDS, true); break;
+            case COMMAND_PANEL:
+                setPanelState(PANEL_WORLDS, true);
+                // Fresh input even when the notice's panel opened with it.
+                levelEvents = uiFlags = 0;
+                restartFrameClock();
+                break;
             case COMMAND_PAUSE: worldRequest = 1; break;
             case COMMAND_QUIT: worldRequest = 4; break;
             case COMMAND_BACK: levelEvents |= 0x10; break;
