@@ -706,6 +706,7 @@ public:
     void paintLauncherAt(lcdui::Graphics& g, int32_t x, int32_t y, bool preview, int32_t launcherClock) override;
     void drawBubble(lcdui::Graphics& g, int32_t colour, int32_t x, int32_t y) override;
     Sprite titlePicture(int32_t i) override;
+    Sprite loadSprite(const std::vector<int32_t>& ids) override { return spriteFromIds(ids); }
     void drawTimedSprite(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, bool loop, int32_t ms, int32_t x,
                          int32_t y) override;
 

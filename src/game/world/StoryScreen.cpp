@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/kit/AnimationPlayer.h"
-#include "game/kit/ImageFactory.h"
 #include "game/kit/ToolkitCanvas.h"
 #include "game/world/GameWorld.h"
 #include "game/world/ViewSeam.h"
@@ -40,9 +39,10 @@ constexpr int32_t BACKDROP_TURN_MS = 20000;
 constexpr std::array<int32_t, 4> sideSlots = {0, 1, 3, 4};
 constexpr std::array<int32_t, 4> fallOffsets = {-2, -1, 1, 2};
 
+// The figures' sprite over the first count images, looping on animation 0.
 std::shared_ptr<kit::AnimationPlayer> figures(size_t count) {
-    const std::vector<int32_t> ids(introImageIds.begin(), introImageIds.begin() + std::ptrdiff_t(count));
-    return std::make_shared<kit::AnimationPlayer>(kit::ImageFactory::loadImages(ids, true), true);
+    return GameWorld::view->loadSprite(
+        std::vector<int32_t>(introImageIds.begin(), introImageIds.begin() + std::ptrdiff_t(count)));
 }
 
 int64_t wallMillis() {

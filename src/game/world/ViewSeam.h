@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kit {
 class AnimationPlayer;
@@ -151,6 +152,9 @@ public:
     virtual void drawBubble(lcdui::Graphics& g, int32_t colour, int32_t x, int32_t y) = 0;
     // Title picture i (0 or 1) of the intro; none while not loaded.
     virtual Sprite titlePicture(int32_t i) = 0;
+    // A looping sprite with one animation per image resource id; a missing
+    // image is the kit's default sprite.
+    virtual Sprite loadSprite(const std::vector<int32_t>& ids) = 0;
     // Animation `animation` of sprite (looping or played once) from its
     // first frame, advanced by ms, drawn with its hotspot at (x, y). A
     // looping one advances by ms modulo its total time. Nothing for an
@@ -247,6 +251,7 @@ public:
     void paintLauncherAt(lcdui::Graphics&, int32_t, int32_t, bool, int32_t) override {}
     void drawBubble(lcdui::Graphics&, int32_t, int32_t, int32_t) override {}
     Sprite titlePicture(int32_t) override { return nullptr; }
+    Sprite loadSprite(const std::vector<int32_t>&) override { return nullptr; }
     void drawTimedSprite(lcdui::Graphics&, const Sprite&, int32_t, bool, int32_t, int32_t, int32_t) override {}
     void drawFadeOverlay(lcdui::Graphics&, int32_t, int32_t) const override {}
     void drawIrisMask(lcdui::Graphics&, int32_t, int32_t, int32_t, int32_t, int32_t) const override {}

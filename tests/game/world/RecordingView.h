@@ -128,6 +128,10 @@ public:
         add("drawBubble", {colour, x, y});
     }
     Sprite titlePicture(int32_t i) override { return pick(titles, i); }
+    Sprite loadSprite(const std::vector<int32_t>& ids) override {
+        add("loadSprite", {int32_t(ids.size())});
+        return loaded;
+    }
     void drawTimedSprite(lcdui::Graphics&, const Sprite& sprite, int32_t animation, bool loop, int32_t ms, int32_t x,
                          int32_t y) override {
         add("drawTimedSprite", {indexOf(sprite), animation, loop ? 1 : 0, ms, x, y});
@@ -143,6 +147,8 @@ public:
     // What the screens' block answers.
     std::vector<Sprite> ratings, icons, titles;
     Sprite picture, badge;
+    // What loadSprite answers.
+    Sprite loaded;
     int32_t hudWidth = 0;
     bool imagesLoaded = false;
     bool backdropReady = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "LevelScene.h"
@@ -17,6 +18,8 @@
 #include "game/world/TuningTables.h"
 #include "host/FileIO.h"
 #include "lang/Lang.h"
+#include "profile/lcdui/Graphics.h"
+#include "profile/lcdui/Image.h"
 #include "profile/rms/RecordStore.h"
 
 namespace worldtest {
@@ -497,6 +500,390 @@ TEST_F(SelectPointer, ADragAcrossTheStripSelectsTileByTileAndNeverStarts) {
         world.worldSelectPointerEvent(20, 110, GameWorld::POINTER_PRESS);
     }
     EXPECT_EQ(GameWorld::levelEvents, 0);
+}
+
+// ---- Staged set-up -------------------------------------------------------------------------
+
+class ScreenSetup : public Screens {
+protected:
+    // The level data in pack 12, entry 10, with `level` in slot `slot`.
+    void putLevelData(const content::LevelWriter& level, int32_t slot) {
+        content::ContentSet set;
+        set.put(GameWorld::LEVEL_DATA_ID, levels::levelData(level, slot));
+        set.writeTo(dir.path());
+        ToolkitCanvas::clearResourceCaches();
+    }
+    void loadLevel() {
+        for (int32_t step : {0, 1, 2, 50, 99}) world.loadLevelStep(step);
+    }
+};
+
+TEST_F(ScreenSetup, PlayImagesReloadOnlyForAnotherWorldOrWhenDropped) {
+    putLevelData(levels::clearTheField(), 7);
+    GameWorld::currentWorld = 0;
+    GameWorld::currentLevel = 3;
+    GameWorld::loadedWorld = -1;
+    loadLevel();
+    EXPECT_EQ(view.named("releaseGameImages").size(), 1u);
+    EXPECT_EQ(view.named("loadGameImages"),
+              (std::vector<ViewCall>{{"loadGameImages", {0}}, {"loadGameImages", {1}}, {"loadGameImages", {49}},
+                                     {"loadGameImages", {98}}}));
+    EXPECT_EQ(GameWorld::loadedWorld, 0);
+    EXPECT_TRUE(GameWorld::introPending);
+    ASSERT_NE(GameWorld::levelData, nullptr);
+    EXPECT_NE(GameWorld::gameMode, GameWorld::MODE_NONE);
+    // The same world again, its images loaded: nothing reloads.
+    view.calls.clear();
+    view.imagesLoaded = true;
+    loadLevel();
+    EXPECT_TRUE(view.named("releaseGameImages").empty());
+    EXPECT_TRUE(view.named("loadGameImages").empty());
+    EXPECT_FALSE(GameWorld::introPending);
+    // Dropped by the view: the shares load again.
+    view.calls.clear();
+    view.imagesLoaded = false;
+    loadLevel();
+    EXPECT_EQ(view.named("loadGameImages").size(), 4u);
+}
+
+TEST_F(ScreenSetup, StepNinetyNineStartsTheLevelWithFreshRunCounters) {
+    putLevelData(levels::clearTheField(), 7);
+    GameWorld::currentWorld = 0;
+    GameWorld::currentLevel = 3;
+    complete(0, 3, 1, 5150);
+    GameWorld::openMessagePanel(nullptr, 43, -1, -1);
+    GameWorld::playTime = 9000;
+    GameWorld::longestChain = GameWorld::chainCount = GameWorld::chainTotal = 4;
+    GameWorld::newProgressFlags = 0x40;
+    GameWorld::swingReference = 77;
+    view.overlayTimer = 55;
+    loadLevel();
+    EXPECT_EQ(GameWorld::menuState, 0);
+    EXPECT_EQ(GameWorld::menuList, nullptr);
+    EXPECT_EQ(GameWorld::playTime + GameWorld::longestChain + GameWorld::chainCount + GameWorld::chainTotal, 0);
+    EXPECT_EQ(GameWorld::newProgressFlags, 0);
+    EXPECT_EQ(GameWorld::swingReference, 0);
+    EXPECT_EQ(view.overlayTimer, 0);
+    EXPECT_EQ(GameWorld::bestScoreBefore, 5150);
+    EXPECT_FALSE(view.named("clearEffects").empty());
+    EXPECT_FALSE(view.named("centreCamera").empty());
+    EXPECT_EQ(GameWorld::featureTitles.size(), 9u);
+    EXPECT_EQ(GameWorld::featureTitles[0], std::optional<std::u16string>(u"t21"));
+    EXPECT_EQ(GameWorld::levelMessage, std::optional<std::u16string>(u"t61"));
+}
+
+TEST_F(ScreenSetup, AnEndlessRunStartsAtWorldZeroLevelZeroAndWaveThree) {
+    GameWorld::endlessMode = true;
+    GameWorld::currentWorld = 2;
+    GameWorld::currentLevel = 5;
+    GameWorld::loadedWorld = 0;
+    GameWorld::introPending = true;
+    world.loadLevelStep(0);
+    EXPECT_EQ(GameWorld::currentWorld, 0);
+    EXPECT_EQ(GameWorld::currentLevel, 0);
+    EXPECT_EQ(GameWorld::endlessWave, 3);
+    EXPECT_EQ(GameWorld::endlessWaveClock, 15000);
+    EXPECT_EQ(GameWorld::endlessRampClock, 0);
+    EXPECT_FALSE(GameWorld::introPending);
+    EXPECT_EQ(GameWorld::endlessIntroLines, (std::vector<std::u16string>{u"t57"}));
+}
+
+TEST_F(ScreenSetup, MissingLevelDataStopsTheGameNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameWorld::loadedWorld = 0;
+    view.imagesLoaded = true;
+    EXPECT_EXIT(world.loadLevelStep(99), ::testing::ExitedWithCode(253), "Missing game resource: r12 entry 10");
+}
+
+TEST_F(ScreenSetup, TheFirstEntryShowsTheNoticeAndSavesItsFlag) {
+    for (bool second : {false, true}) {
+        GameWorld::freshEntry = true;
+        GameWorld::panelState = 1;
+        world.loadWorldSelectStep(0);
+        world.loadWorldSelectStep(99);
+        EXPECT_EQ(GameWorld::panelState, second ? 0 : 5) << second;
+        EXPECT_FALSE(GameWorld::freshEntry);
+        EXPECT_TRUE(GameWorld::hasProgressFlag(GameWorld::FLAG_WORLDS_ENTERED));
+        const auto stored = content::storedProgress();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ((*stored)[2] & 0x08, 0x08);
+        // The controller binds the screen's keys on entry.
+        EXPECT_EQ(softKeys(), Keys{});
+    }
+}
+
+TEST_F(ScreenSetup, WorldTextsWrapClearOfTheHudIcons) {
+    // Eight characters of the test font a word: a width that holds one
+    // word of "t12 t12 ..." but not two tells the widths apart.
+    const int32_t word = GameWorld::mainFont->stringWidth(u"t12 ");
+    for (auto [icon, width] : {std::pair{0, 800 - 8}, {100, 800 - 200 - 8}}) {
+        view.hudWidth = icon;
+        GameWorld::wrapWorldTexts();
+        ASSERT_EQ(GameWorld::worldTexts.size(), 8u);
+        EXPECT_EQ(GameWorld::worldTexts[0], (std::vector<std::u16string>{u"t12"}));
+        EXPECT_EQ(GameWorld::worldTexts[7], (std::vector<std::u16string>{u"t20"}));
+        EXPECT_GT(width, word);
+    }
+    // The last world shown comes back once play images were loaded.
+    GameWorld::loadedWorld = 2;
+    GameWorld::lastWorld = 3;
+    world.loadWorldSelectStep(99);
+    EXPECT_EQ(GameWorld::currentWorld, 3);
+}
+
+TEST_F(ScreenSetup, TheWorldSelectStepsEndEffectsOnceAndPrepareTheEnding) {
+    GameWorld::panelState = 4;
+    for (int32_t step : {0, 1, 10, 99}) world.loadWorldSelectStep(step);
+    EXPECT_EQ(view.named("killEffects").size(), 1u);
+    EXPECT_EQ(view.named("loadMenuImages").size(), 4u);
+    EXPECT_EQ(view.named("loadWorldImages").size(), 1u);
+    ASSERT_NE(world.story, nullptr);
+    // The ending's eight figures.
+    EXPECT_EQ(view.named("loadSprite"), (std::vector<ViewCall>{{"loadSprite", {8}}}));
+}
+
+// ---- The world-select flow, on a fake clock of frames ----------------------------------------
+
+class WorldSelectFlow : public Screens {
+protected:
+    // One frame; the view's slide timer runs out as the real view's does.
+    int32_t frame(int32_t dt = 20) {
+        const int32_t t = view.panelTimer;
+        view.panelTimer = t > 0 ? std::max(t - dt, 0) : std::min(t + dt, 0);
+        const int32_t r = world.updateWorldSelect(dt);
+        world.worldRequest = 0;
+        return r;
+    }
+    void press(int32_t key) { world.worldSelectKeyEvent(key, GameWorld::KEY_PRESS); }
+    void release(int32_t key) { world.worldSelectKeyEvent(key, GameWorld::KEY_RELEASE); }
+};
+
+TEST_F(WorldSelectFlow, WorldsWrapAndAPressWaitsForTheSlide) {
+    GameWorld::panelState = 0;
+    GameWorld::currentWorld = 0;
+    press('4');
+    frame();
+    EXPECT_EQ(GameWorld::currentWorld, 3);
+    EXPECT_EQ(view.panelTimer, 300);
+    // Pressed again while the slide runs: pending until the timer is 0.
+    release('4');
+    press('4');
+    for (int32_t i = 0; i < 14; ++i) frame();
+    EXPECT_EQ(GameWorld::currentWorld, 3);
+    frame();
+    EXPECT_EQ(GameWorld::currentWorld, 2);
+    // Held down with repeats: one step only.
+    world.worldSelectKeyEvent('4', GameWorld::KEY_REPEAT);
+    for (int32_t i = 0; i < 40; ++i) frame();
+    EXPECT_EQ(GameWorld::currentWorld, 2);
+    GameWorld::currentWorld = 3;
+    press('6');
+    frame();
+    EXPECT_EQ(GameWorld::currentWorld, 0);
+    EXPECT_EQ(view.panelTimer, -300);
+    EXPECT_EQ(GameWorld::lastWorld, 0);
+}
+
+TEST_F(WorldSelectFlow, ALockedWorldOrLevelIgnoresTheConfirm) {
+    GameWorld::panelState = 0;
+    GameWorld::currentWorld = 1;
+    press('5');
+    frame();
+    EXPECT_EQ(GameWorld::panelState, 0);
+    EXPECT_EQ(GameWorld::levelEvents, 0);
+    completeWorld(0);
+    GameWorld::worldLevelChoice[1] = 2;
+    press('5');
+    frame();
+    EXPECT_EQ(GameWorld::panelState, 1);
+    EXPECT_EQ(GameWorld::currentLevel, 2);
+    EXPECT_EQ(GameWorld::levelCursor, 2 << 16);
+    // Level 2 of world 1 is locked (only level 0 is open).
+    press('5');
+    EXPECT_EQ(frame(), 0);
+    EXPECT_EQ(GameWorld::levelEvents & FIRE, 0);
+    GameWorld::currentLevel = 0;
+    press('5');
+    EXPECT_EQ(frame(), 3);
+    EXPECT_EQ(GameWorld::levelsOpen, 1);
+    EXPECT_EQ(GameWorld::unlockedWorld, 1);
+}
+
+TEST_F(WorldSelectFlow, TheStripCursorMovesFasterAfterAWrap) {
+    GameWorld::panelState = 1;
+    GameWorld::currentWorld = 0;
+    GameWorld::currentLevel = 1;
+    GameWorld::levelCursor = 1 << 16;
+    press('4');
+    frame(10);
+    EXPECT_EQ(GameWorld::currentLevel, 0);
+    EXPECT_EQ(GameWorld::worldLevelChoice[0], 0);
+    // The step's frame moved nothing yet; the next moves 150 a ms.
+    frame(10);
+    EXPECT_EQ(GameWorld::levelCursor, (1 << 16) - 1500);
+    for (int32_t i = 0; i < 60; ++i) frame(10);
+    EXPECT_EQ(GameWorld::levelCursor, 0);
+    // A wrap to the last level: 600 a ms, and exactly onto the target.
+    release('4');
+    press('4');
+    frame(10);
+    const int32_t last = TuningTables::worldLevels[0].size() - 1;
+    EXPECT_EQ(GameWorld::currentLevel, last);
+    frame(10);
+    EXPECT_EQ(GameWorld::levelCursor, 6000);
+    for (int32_t i = 0; i < 200; ++i) frame(10);
+    EXPECT_EQ(GameWorld::levelCursor, last << 16);
+}
+
+TEST_F(WorldSelectFlow, TheStripAdvancePlaysItsSoundAndOpensTheFeaturePanel) {
+    // World 0 with levels 0..6 completed: level 7 opens, which introduces
+    // the special feature -5 (the badge panel, texts 40 to 42).
+    for (int32_t i = 0; i < 7; ++i) complete(0, i);
+    view.badge = picture();
+    ToolkitCanvas::setSoundVolume(0);
+    GameWorld::panelState = 2;
+    GameWorld::currentWorld = 0;
+    GameWorld::currentLevel = 0;
+    GameWorld::levelsOpen = 7;
+    GameWorld::stripTransitionTime = 0;
+    for (int32_t t = 0; t < 3980; t += 20) frame();
+    EXPECT_EQ(GameWorld::panelState, 2);
+    frame();
+    EXPECT_EQ(GameWorld::panelState, 1);
+    EXPECT_EQ(GameWorld::currentLevel, 7);
+    EXPECT_EQ(GameWorld::worldLevelChoice[0], 7);
+    ASSERT_NE(GameWorld::menuList, nullptr);
+    EXPECT_EQ(titleOf(*GameWorld::menuList), "t40");
+    EXPECT_EQ(describe(*GameWorld::menuList), "pic | t41 | t42");
+    // The panel opens over 1000 ms (its first frame's 20 ms included),
+    // then binds its soft key.
+    EXPECT_EQ(GameWorld::menuState, 21);
+    int32_t frames = 0;
+    while (GameWorld::menuState < 1000 && frames < 100) {
+        ToolkitCanvas::clearSoftKeys();
+        frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 49);
+    EXPECT_EQ(softKeys(), Keys{GameWorld::COMMAND_BACK});
+}
+
+TEST_F(WorldSelectFlow, AFeatureLevelShowsTheFeaturesIconTitleAndText) {
+    // World 1, level 1 introduces power-up 2.
+    completeWorld(0);
+    complete(1, 0);
+    view.icons = {picture(), picture(), picture()};
+    GameWorld::panelState = 2;
+    GameWorld::currentWorld = 1;
+    GameWorld::currentLevel = 0;
+    GameWorld::levelsOpen = 2;
+    frame();
+    ASSERT_NE(GameWorld::menuList, nullptr);
+    EXPECT_EQ(titleOf(*GameWorld::menuList), "t39");
+    EXPECT_EQ(describe(*GameWorld::menuList), "pic | t22 | t31");
+}
+
+TEST_F(WorldSelectFlow, CheatUnlockWithNoWorldLockedKeepsTheLastWorld) {
+    GameWorld::cheatMode = true;
+    for (int32_t w = 0; w < 4; ++w) completeWorld(w);
+    GameWorld::panelState = 0;
+    GameWorld::currentWorld = 1;
+    press('#');
+    frame();
+    EXPECT_EQ(GameWorld::currentWorld, 3);
+    EXPECT_EQ(GameWorld::panelState, 0);
+}
+
+TEST_F(WorldSelectFlow, CheatUnlockCompletesTheOpenWorldAndShowsTheNextOne) {
+    GameWorld::cheatMode = true;
+    completeWorld(0);
+    GameWorld::panelState = 0;
+    GameWorld::currentWorld = 0;
+    press('#');
+    frame();
+    // World 1 completed with random marks, world 2 opened and shown.
+    EXPECT_EQ(GameWorld::panelState, 3);
+    EXPECT_EQ(GameWorld::unlockedWorld, 1);
+    EXPECT_EQ(GameWorld::currentWorld, 2);
+    EXPECT_EQ(GameWorld::stripTransitionTime, 0);
+    std::set<int32_t> marks;
+    for (int32_t i = 0; i < TuningTables::worldLevels[1].size(); ++i)
+        marks.insert(GameWorld::levelRecords[size_t(GameWorld::levelSlot(1, i))][0]);
+    EXPECT_TRUE(marks == std::set<int32_t>({1, 2}) || marks == std::set<int32_t>({1}) ||
+                marks == std::set<int32_t>({2}));
+    EXPECT_EQ(GameWorld::levelEvents, 0);
+}
+
+TEST_F(WorldSelectFlow, AWorldUnlockEndsInWorldChoiceWithItsPanelAt4000Ms) {
+    GameWorld::panelState = 3;
+    GameWorld::currentWorld = 2;
+    GameWorld::worldLevelChoice[2] = 5;
+    GameWorld::stripTransitionTime = 0;
+    for (int32_t t = 0; t < 3980; t += 20) frame();
+    EXPECT_EQ(GameWorld::panelState, 3);
+    frame();
+    EXPECT_EQ(GameWorld::panelState, 0);
+    EXPECT_EQ(GameWorld::worldLevelChoice[2], 0);
+    ASSERT_NE(GameWorld::menuList, nullptr);
+    EXPECT_EQ(titleOf(*GameWorld::menuList), "t43");
+}
+
+TEST_F(WorldSelectFlow, TheEndingsPanelAt5000MsAndTheFadeOutToRequestTwo) {
+    GameWorld::panelState = 4;
+    world.storyScreen().prepareEnding();
+    for (int32_t t = 0; t < 4980; t += 20) frame();
+    EXPECT_EQ(GameWorld::menuList, nullptr);
+    frame();
+    ASSERT_NE(GameWorld::menuList, nullptr);
+    EXPECT_EQ(titleOf(*GameWorld::menuList), "t46");
+    const auto panel = GameWorld::menuList;
+    frame();
+    EXPECT_EQ(GameWorld::menuList, panel);
+    // Read and closed: the fade-out.
+    GameWorld::menuState = 1000;
+    press('5');
+    EXPECT_EQ(GameWorld::panelState, 6);
+    int32_t request = 0, frames = 0;
+    while (request == 0 && frames < 200) {
+        request = frame();
+        ++frames;
+    }
+    EXPECT_EQ(request, 2);
+    EXPECT_EQ(GameWorld::endingClock, 1500);
+    EXPECT_EQ(frames, 75);
+    EXPECT_EQ(view.named("updateEffects").size(), size_t(250 + 1 + 75));
+}
+
+TEST_F(WorldSelectFlow, TheFadeOutTilesTheStripOfItsClock) {
+    GameWorld::panelState = 6;
+    view.strips.assign(16, lcdui::Image::createImage(800, 100));
+    const auto canvas = lcdui::Image::createImage(800, 600);
+    auto g = canvas->getGraphics();
+    for (auto [clock, index] : {std::pair{0, -1}, {1, 0}, {94, 0}, {95, 1}, {750, 7}, {1499, 15}, {1500, 15},
+                                {9000, 15}}) {
+        view.calls.clear();
+        GameWorld::endingClock = clock;
+        world.paintWorldSelect(*g);
+        const auto fades = view.named("fadeStrip");
+        if (index < 0) {
+            EXPECT_TRUE(fades.empty()) << clock;
+        } else {
+            ASSERT_EQ(fades.size(), 1u) << clock;
+            EXPECT_EQ(fades[0].args[0], index) << clock;
+        }
+        EXPECT_EQ(view.named("drawLetterbox").size(), 1u);
+    }
+}
+
+TEST_F(WorldSelectFlow, TheNoticeGoesToWorldChoiceWithItsPanelAt5000Ms) {
+    GameWorld::panelState = 5;
+    GameWorld::noticeClock = 0;
+    for (int32_t t = 0; t < 4980; t += 20) frame();
+    EXPECT_EQ(GameWorld::panelState, 5);
+    frame();
+    EXPECT_EQ(GameWorld::panelState, 0);
+    ASSERT_NE(GameWorld::menuList, nullptr);
+    EXPECT_EQ(titleOf(*GameWorld::menuList), "t50");
 }
 
 }  // namespace
