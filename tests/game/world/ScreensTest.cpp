@@ -886,5 +886,226 @@ TEST_F(WorldSelectFlow, TheNoticeGoesToWorldChoiceWithItsPanelAt5000Ms) {
     EXPECT_EQ(titleOf(*GameWorld::menuList), "t50");
 }
 
+// ---- The intro and the ending ----------------------------------------------------------------
+
+class Story : public ScreenSetup {
+protected:
+    void SetUp() override {
+        ScreenSetup::SetUp();
+        view.loaded = picture();
+        view.sprites = {view.loaded};
+        world::StoryScreen::wallClock = [this] { return wallMs; };
+    }
+    void TearDown() override {
+        world::StoryScreen::wallClock = nullptr;
+        ScreenSetup::TearDown();
+    }
+    world::StoryScreen& story() { return world.storyScreen(); }
+    // Runs the intro to elapsed ms `to` in frames of at most dt.
+    int32_t runTo(int32_t to, int32_t dt = 40) {
+        int32_t r = 0;
+        while (story().elapsed < to && r == 0) r = story().updateIntro(std::min(dt, to - story().elapsed));
+        return r;
+    }
+    int32_t count(const std::string& name) const { return int32_t(view.named(name).size()); }
+
+    int64_t wallMs = 0;
+};
+
+TEST_F(Story, StepsChangeOnTheFrameThatPassesTheirTimeAndOneAtATime) {
+    story().phase = 1;
+    runTo(4000);
+    EXPECT_EQ(story().step, 0);
+    story().updateIntro(1);
+    EXPECT_EQ(story().step, 1);
+    // One frame past both 8000 and 10500: one step now, the other next.
+    story().elapsed = 10600;
+    story().updateIntro(1);
+    EXPECT_EQ(story().step, 2);
+    story().updateIntro(1);
+    EXPECT_EQ(story().step, 3);
+    // Phase 1 ends at 19400 before step 7 is reached.
+    runTo(19400);
+    EXPECT_EQ(story().phase, 1);
+    EXPECT_EQ(story().step, 6);
+    story().updateIntro(1);
+    EXPECT_EQ(story().phase, 2);
+    EXPECT_EQ(story().step, 6);
+}
+
+TEST_F(Story, TheBurstsOfStepFourAndFiveComeOnce) {
+    story().phase = 1;
+    story().step = 3;
+    story().elapsed = 13000;
+    view.calls.clear();
+    for (int32_t i = 0; i < 10; ++i) story().updateIntro(20);
+    EXPECT_EQ(story().step, 4);
+    const auto bursts = view.named("spawnEffects");
+    ASSERT_EQ(bursts.size(), 8u);
+    EXPECT_EQ(count("bumpImpactTimer"), 1);
+    // Two of ten for each side slot, in its colour, at its place.
+    const std::vector<std::vector<int32_t>> expected = {
+        {(2 << 8) | 7, 200, 439, 10, 1, 0}, {(6 << 8) | 7, 600, 439, 10, 1, 0},
+        {(1 << 8) | 7, 296, 498, 10, 1, 0}, {(4 << 8) | 7, 531, 498, 10, 1, 0}};
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(bursts[2 * k].args, expected[k]) << k;
+        EXPECT_EQ(bursts[2 * k + 1].args, expected[k]) << k;
+    }
+    view.calls.clear();
+    story().elapsed = 15000;
+    story().updateIntro(1);
+    story().updateIntro(1);
+    EXPECT_EQ(count("bumpImpactTimer"), 2);
+    EXPECT_EQ(view.named("spawnEffects"), (std::vector<ViewCall>{{"spawnEffects", {8, 400, 445, 8, 1, 0}}}));
+}
+
+TEST_F(Story, TheSkipKeysAndThePointerPress) {
+    struct Case {
+        int32_t key, type, request;
+    };
+    const Case cases[] = {
+        {'5', 0, 14}, {'5', 1, 0}, {'5', 2, 0}, {'4', 0, 0}, {14, 3, 14}, {9, 3, 12}, {13, 3, 0},
+    };
+    for (const Case& c : cases) {
+        story().request = 0;
+        story().introKeyEvent(c.key, c.type);
+        EXPECT_EQ(story().updateIntro(20), c.request) << c.key << " " << c.type;
+    }
+    for (auto [type, request] : {std::pair{0, 14}, {3, 0}, {6, 0}}) {
+        story().request = 0;
+        story().introPointerEvent(type);
+        EXPECT_EQ(story().request, request) << type;
+    }
+}
+
+TEST_F(Story, TheBackdropTurnsWithTheWallClockInStepOne) {
+    view.backdropReady = true;
+    story().phase = 1;
+    story().step = 1;
+    story().elapsed = 5000;
+    wallMs = 20000LL * 1000 + 5000;
+    story().updateIntro(10);
+    EXPECT_EQ(view.backdropAngle, 128);
+    EXPECT_EQ(view.slideOffsetY, -240 << 16);
+    EXPECT_EQ(view.named("setCameraPos").back().args[0], 266);
+    EXPECT_EQ(count("updateAmbientParticles"), 1);
+    // From step 2 the camera looks at the middle.
+    story().elapsed = 8001;
+    story().updateIntro(10);
+    EXPECT_EQ(view.named("setCameraPos").back().args[0], 400);
+    EXPECT_EQ(view.slideOffsetY, 0);
+}
+
+TEST_F(Story, PaintedFramesOfThePhasesAndTheirOverlays) {
+    const auto canvas = lcdui::Image::createImage(800, 600);
+    auto g = canvas->getGraphics();
+    story().actors = view.loaded;
+    struct Case {
+        int32_t phase, step, elapsed;
+        std::vector<ViewCall> overlays;
+    };
+    const Case cases[] = {
+        {0, 0, 750, {{"paintEffects", {1, 0}}, {"drawIrisMask", {400, 300, 400, 400, 0x332D19}}, {"drawLetterbox", {255}}}},
+        // f = 450 * 1024 / (900 | 1) = 511 of the last step.
+        {1, 6, 18950, {{"paintEffects", {1, 0}}, {"drawFadeOverlay", {513, 1024}}, {"drawLetterbox", {255}}}},
+        {2, 6, 19912, {{"drawFadeOverlay", {512, 1024}}, {"drawLetterbox", {255}}}},
+        {3, 6, 31500, {{"drawIrisMask", {2 * GameWorld::launcherScreenX() - 0, 2 * GameWorld::launcherScreenY() - 0, 0, 0,
+                                         0x332D19}},
+                       {"drawLetterbox", {255}}}},
+    };
+    for (const Case& c : cases) {
+        story().phase = int8_t(c.phase);
+        story().step = int8_t(c.step);
+        story().elapsed = c.elapsed;
+        view.calls.clear();
+        story().paintIntro(*g);
+        std::vector<ViewCall> overlays;
+        for (const ViewCall& call : view.calls)
+            if (call.name == "drawIrisMask" || call.name == "drawFadeOverlay" || call.name == "drawLetterbox" ||
+                (call.name == "paintEffects" && call.args[0] == 1))
+                overlays.push_back(call);
+        EXPECT_EQ(overlays, c.overlays) << c.phase << " " << c.step;
+    }
+    // Finished: nothing at all.
+    story().phase = 4;
+    view.calls.clear();
+    story().paintIntro(*g);
+    EXPECT_TRUE(view.calls.empty());
+}
+
+TEST_F(Story, LeavingReleasesTheFiguresAndNothingDrawsThemAfter) {
+    const auto canvas = lcdui::Image::createImage(800, 600);
+    auto g = canvas->getGraphics();
+    story().actors = view.loaded;
+    GameWorld::currentWorld = 2;
+    story().phase = 1;
+    story().step = 0;
+    story().paintIntro(*g);
+    EXPECT_GT(count("drawTimedSprite"), 0);
+    story().introLeft();
+    EXPECT_EQ(GameWorld::currentWorld, 0);
+    EXPECT_TRUE(GameWorld::hasProgressFlag(GameWorld::FLAG_INTRO_SEEN));
+    view.calls.clear();
+    story().paintIntro(*g);
+    story().paintEnding(*g);
+    EXPECT_EQ(count("drawTimedSprite"), 0);
+    EXPECT_EQ(count("drawGradientPanelRows"), 2);
+}
+
+TEST_F(Story, TheEndingsFireworksComeFromTheColourGenerator) {
+    story().prepareEnding();
+    GameWorld::colourSeed = 4242;
+    story().updateEnding(10);
+    // The same draws again: the next burst's time, then colour, x, y twice.
+    GameWorld::colourSeed = 4242;
+    const int32_t next = 10 + 50 + GameWorld::nextRandom(350);
+    std::vector<ViewCall> expected;
+    for (int32_t k = 0; k < 2; ++k) {
+        const int32_t c = 1 + GameWorld::nextRandom(4);
+        const int32_t x = GameWorld::nextRandom(800);
+        const int32_t y = GameWorld::nextRandom(300);
+        expected.push_back({"spawnEffects", {(c << 8) | 7, x, y, 10, 1, 0}});
+    }
+    EXPECT_EQ(world::StoryScreen::nextBurst, next);
+    EXPECT_EQ(view.named("spawnEffects"), expected);
+    // Nothing more until the burst is due.
+    view.calls.clear();
+    story().updateEnding(next - 10);
+    EXPECT_TRUE(view.named("spawnEffects").empty());
+    story().updateEnding(1);
+    EXPECT_EQ(view.named("spawnEffects").size(), 2u);
+    EXPECT_EQ(view.named("setCameraPos").back().args[0], 800);
+}
+
+TEST_F(Story, TheIntroLoadsItsOwnLevelAndPlaysThroughToItsRequest) {
+    putLevelData(levels::clearTheField(), GameWorld::INTRO_SLOT);
+    GameWorld::currentWorld = 2;
+    GameWorld::loadedWorld = 2;
+    for (int32_t step : {0, 1, 2, 99}) {
+        story().loadIntroStep(step);
+        EXPECT_FALSE(world::StoryScreen::specialLevel);
+    }
+    EXPECT_EQ(GameWorld::currentWorld, 0);
+    EXPECT_EQ(GameWorld::currentLevel, 3);
+    EXPECT_EQ(GameWorld::loadedWorld, 0);
+    EXPECT_TRUE(GameWorld::demoMode);
+    EXPECT_EQ(GameWorld::gameMode, GameWorld::MODE_PLAY);
+    EXPECT_EQ(softKeys(), Keys{});
+    EXPECT_EQ(view.named("loadSprite"), (std::vector<ViewCall>{{"loadSprite", {11}}}));
+    // The level is the intro's: its field has bubbles.
+    EXPECT_GT(GameWorld::levelWidth, 0);
+    ToolkitCanvas::defineCommand(world::StoryScreen::REQUEST_NEXT, content::textId(0, 89), 1);
+    story().introEntered();
+    EXPECT_EQ(softKeys(), (Keys{9, 14}));
+    int32_t request = 0, frames = 0;
+    while (request == 0 && frames < 2000) {
+        request = story().updateIntro(40);
+        ++frames;
+    }
+    EXPECT_EQ(request, 14);
+    EXPECT_EQ(story().phase, 4);
+    EXPECT_GT(story().elapsed, 31500);
+}
+
 }  // namespace
 }  // namespace worldtest
