@@ -333,6 +333,8 @@ public:
     static int32_t lastUnlockedWorld();
     // 1 + completed levels of the world, at most its level count.
     static int32_t countOpenLevels(int32_t world);
+    // The levels of a world; 0 for a world outside the table.
+    static int32_t levelCount(int32_t world);
     static bool specialModeActive();
     static void setModeRuleOff(bool off);
     static int32_t manhattanDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

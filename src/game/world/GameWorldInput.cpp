@@ -4,7 +4,6 @@
 #include "game/frontend/MenuList.h"
 #include "game/kit/ToolkitCanvas.h"
 #include "game/world/GameWorld.h"
-#include "game/world/TuningTables.h"
 #include "game/world/ViewSeam.h"
 
 namespace world {
@@ -36,11 +35,6 @@ int32_t levelKeyBits(int32_t key) {
     if (key == '2' && steeringMode()) bits |= 0x1;
     if (key == '8' && steeringMode()) bits |= 0x2;
     return bits;
-}
-
-int32_t lastLevelOf(int32_t world) {
-    if (world < 0 || world >= TuningTables::WORLDS) return -1;
-    return TuningTables::worldLevels[size_t(world)].size() - 1;
 }
 
 }  // namespace
@@ -148,11 +142,11 @@ void GameWorld::worldSelectPointerEvent(int32_t x, int32_t y, int32_t type) {
         return;
     }
     if (press && regions.rightArrow.contains(x, y)) {
-        if (currentLevel < lastLevelOf(currentWorld)) worldSelectKeyEvent('6', KEY_PRESS);
+        if (currentLevel < levelCount(currentWorld) - 1) worldSelectKeyEvent('6', KEY_PRESS);
         return;
     }
     if (!regions.stripBand.contains(x, y)) return;
-    const int32_t levels = lastLevelOf(currentWorld) + 1;
+    const int32_t levels = levelCount(currentWorld);
     for (int32_t i = 0; i < levels; ++i) {
         if (!view->levelTile(i).contains(x, y)) continue;
         if (i != currentLevel)

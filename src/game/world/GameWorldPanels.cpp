@@ -44,8 +44,7 @@ GameWorld::Sprite GameWorld::listPlayer(const Sprite& picture) {
 void GameWorld::buildLevelStrip() {
     levelStrip.clear();
     const int32_t world = currentWorld;
-    const int32_t levels =
-        world >= 0 && world < TuningTables::WORLDS ? TuningTables::worldLevels[size_t(world)].size() : 0;
+    const int32_t levels = levelCount(world);
     const int32_t open = countOpenLevels(world);
     stripItemWidth = div32(wmul(screenWidth, 80), 100);
     for (int32_t i = 0; i < levels; ++i) {

@@ -33,11 +33,6 @@ constexpr int32_t CURSOR_SPEED = 150, CURSOR_JUMP_SPEED = 600;
 // The feature whose panel shows the badge and texts 40 to 42.
 constexpr int32_t BADGE_FEATURE = -5;
 
-int32_t levelsIn(int32_t world) {
-    if (world < 0 || world >= TuningTables::WORLDS) return 0;
-    return TuningTables::worldLevels[size_t(world)].size();
-}
-
 // 1 or 2 from the 48-bit generator: 1 + bit 16 of the new seed.
 int32_t randomMark() { return 1 + (GameWorld::nextRandom24() & 1); }
 
@@ -72,7 +67,7 @@ void GameWorld::worldChoiceFrame() {
         // worlds both times, so currentWorld stays the last world.
         unlockedWorld = firstLockedWorld() - 1;
         if (unlockedWorld != worlds - 1) {
-            for (int32_t i = 0; i < levelsIn(unlockedWorld); ++i) recordMark(unlockedWorld, i) = randomMark();
+            for (int32_t i = 0; i < levelCount(unlockedWorld); ++i) recordMark(unlockedWorld, i) = randomMark();
             panelState = PANEL_UNLOCK;
             stripTransitionTime = 0;
         }
@@ -97,7 +92,7 @@ bool GameWorld::levelStripFrame(int32_t dt) {
     else if (levelCursor > target)
         levelCursor = int32_t(std::max<int64_t>(int64_t(levelCursor) - move, target));
 
-    const int32_t last = levelsIn(currentWorld) - 1;
+    const int32_t last = levelCount(currentWorld) - 1;
     auto stepTo = [&](int32_t level, int32_t bit, int32_t timer) {
         stripMoveClock = 0;
         previousLevel = currentLevel;

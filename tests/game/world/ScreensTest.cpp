@@ -119,7 +119,7 @@ protected:
         GameWorld::levelRecords[size_t(GameWorld::levelSlot(world, level))][1] = best;
     }
     static void completeWorld(int32_t world) {
-        for (int32_t i = 0; i < TuningTables::worldLevels[size_t(world)].size(); ++i) complete(world, i);
+        for (int32_t i = 0; i < GameWorld::levelCount(world); ++i) complete(world, i);
     }
 
     // A text id the pack leaves out (none by default).
@@ -807,7 +807,7 @@ TEST_F(WorldSelectFlow, CheatUnlockCompletesTheOpenWorldAndShowsTheNextOne) {
     EXPECT_EQ(GameWorld::currentWorld, 2);
     EXPECT_EQ(GameWorld::stripTransitionTime, 0);
     std::set<int32_t> marks;
-    for (int32_t i = 0; i < TuningTables::worldLevels[1].size(); ++i)
+    for (int32_t i = 0; i < GameWorld::levelCount(1); ++i)
         marks.insert(GameWorld::levelRecords[size_t(GameWorld::levelSlot(1, i))][0]);
     EXPECT_TRUE(marks == std::set<int32_t>({1, 2}) || marks == std::set<int32_t>({1}) ||
                 marks == std::set<int32_t>({2}));
