@@ -76,7 +76,7 @@ std::shared_ptr<kit::BitmapFont> GameWorld::mainFont, GameWorld::altFont, GameWo
 // order of the translation units.
 const bool GameWorld::classInitialised =
     (initNumerics(), initPops(), initState(), initPowerUps(), initLauncher(), initProgress(), initModes(), initLevel(),
-     initSpawners(), initPhysics(), initSceneFields(), true);
+     initSpawners(), initPhysics(), initSceneFields(), initTick(), true);
 
 void GameWorld::initState() {
     // The constructor sets the screen size.
@@ -154,6 +154,7 @@ void GameWorld::resetForTests() {
     initSpawners();
     initPhysics();
     initSceneFields();
+    initTick();
 }
 
 }  // namespace world
