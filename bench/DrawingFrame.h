@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "host/codec/HostImage.h"
 #include "profile/lcdui/Raster.h"
@@ -110,6 +113,38 @@ struct Ours {
         r.setColor(0x802010);
         for (Pos p : ellipsePos()) r.fillArc(p.x, p.y, kEllipseW, kEllipseH, 0, 360);
     }
+};
+
+// Keeps each run's time per iteration (ns) by name, less its arguments, for
+// the ratios printed after the runs.
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            std::string name = r.benchmark_name();
+            if (auto slash = name.find("/", name.find('/') + 1); slash != std::string::npos) name.resize(slash);
+            ns[name] = r.GetAdjustedRealTime() * nsPer(r.time_unit);
+        }
+    }
+
+protected:
+    double get(const std::string& name) const {
+        auto it = ns.find(name);
+        return it == ns.end() ? NAN : it->second;
+    }
+
+private:
+    static double nsPer(benchmark::TimeUnit unit) {
+        switch (unit) {
+            case benchmark::kMicrosecond: return 1e3;
+            case benchmark::kMillisecond: return 1e6;
+            case benchmark::kSecond: return 1e9;
+            default: return 1;
+        }
+    }
+    std::map<std::string, double> ns;
 };
 
 // The typical frame.

@@ -233,18 +233,8 @@ BENCHMARK(libpngDecode)->Name("libpng/decode_rgba")->Arg(0);
 BENCHMARK(spngDecode)->Name("spng/decode_indexed")->Arg(1);
 BENCHMARK(libpngDecode)->Name("libpng/decode_indexed")->Arg(1);
 
-// Keeps each run's time per iteration (ns) by name for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public TimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
-            std::string name = r.benchmark_name();
-            if (auto slash = name.find("/", name.find('/') + 1); slash != std::string::npos) name.resize(slash);
-            ns[name] = r.GetAdjustedRealTime();  // the time unit is nanoseconds
-        }
-    }
     void printRatios() const {
         std::printf("\n%-10s %12s %12s %12s %14s %14s\n", "work", "ours us", "pixman us", "memcpy us", "ours/pixman",
                     "ours/memcpy");
@@ -261,13 +251,6 @@ public:
                         s / l);
         }
     }
-
-private:
-    double get(const std::string& name) const {
-        auto it = ns.find(name);
-        return it == ns.end() ? NAN : it->second;
-    }
-    std::map<std::string, double> ns;
 };
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -136,25 +135,13 @@ void typicalDrawingFrame(benchmark::State& state) {
 BENCHMARK(sceneFrame)->Name("scene/busy_frame")->Unit(benchmark::kMicrosecond);
 BENCHMARK(typicalDrawingFrame)->Name("drawing/typical_frame")->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public drawingbench::TimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) ns[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e3;
-    }
     void printRatio() const {
         const double scene = get("scene/busy_frame"), typical = get("drawing/typical_frame");
         std::printf("\nbusy play-screen frame %.3f ms, typical drawing frame %.3f ms, scene/typical %.2f\n",
                     scene / 1e6, typical / 1e6, scene / typical);
     }
-
-private:
-    double get(const std::string& name) const {
-        auto it = ns.find(name);
-        return it == ns.end() ? NAN : it->second;
-    }
-    std::map<std::string, double> ns;
 };
 
 }  // namespace

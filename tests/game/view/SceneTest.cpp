@@ -2,13 +2,16 @@
 // culling at the screen's edges, the link chains, the sparkles it draws
 // from the shared generator; the level decorations by level mode and the
 // heads-up elements, with sprites whose every (animation, frame) paints a
-// colour of its own.
+// colour of its own; and goldens of whole scenes: world 0's goal hole among
+// a few bubbles, world 0's special-level machine, and the failed level's
+// iris closing on a launcher in the corner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 #include "EffectsFixture.h"
+#include "GoldenImage.h"
 #include "TestFont.h"
 #include "game/kit/BitmapFont.h"
 #include "game/world/BubbleLink.h"
@@ -20,6 +23,7 @@ namespace {
 using world::BubbleLink;
 using world::Entity;
 using world::EntityPool;
+using testsupport::matchesGolden;
 
 constexpr uint32_t GROUND = 0xFF010203u;
 constexpr uint32_t IRIS = 0xFF332D19u;
@@ -518,6 +522,63 @@ TEST_F(Scene, TheHintTicker) {
         }
         EXPECT_EQ(countOf(*image, 0xFF204060u) > 0, c.text) << c.state << " " << c.timer;
     }
+}
+
+// ---- Goldens: whole scenes with the sample set's pictures ----------------------------------
+
+std::string golden(const std::string& name) { return "tests/game/view/goldens/" + name + ".png"; }
+
+class SceneGoldens : public Scene {
+protected:
+    void SetUp() override {
+        Scene::SetUp();
+        GameWorld::mainFont = std::make_shared<kit::BitmapFont>(testsupport::testFont(0xFFFFFF));
+        GameWorld::levelClock = 6000;
+        GameWorld::launcherPosX = 200;
+        GameWorld::launcherPosY = 270;
+        GameWorld::currentColour = 2;
+        GameWorld::nextColour = 5;
+        view->animClock = view->sceneClock = view->viewClock = 1000;
+    }
+    std::shared_ptr<lcdui::Image> scene() {
+        auto image = canvas();
+        view->paintScene(*graphicsOf(image));
+        return image;
+    }
+};
+
+// The swirling tunnel of world 0 while it still swells, a few bubbles at
+// rest around it.
+TEST_F(SceneGoldens, TheGoalHoleOfWorldZero) {
+    GameWorld::gameMode = 0;
+    GameWorld::levelMode = 0;
+    objects({{200, 120}}, 30);
+    for (int32_t i = 0; i < 6; ++i) bubbleAt(80 + 48 * i, 40 + (i & 1) * 20, i + 1);
+    EXPECT_TRUE(matchesGolden(*scene(), golden("scene_goal_hole_world0")));
+}
+
+// World 0's special-level machine dropping in while the level opens, with
+// its timed rule running.
+TEST_F(SceneGoldens, TheSpecialLevelMachine) {
+    GameWorld::gameMode = 3;
+    GameWorld::levelMode = 8;
+    GameWorld::specialRuleTimed = true;
+    view->animClock = 2400;
+    objects({{200, 110}}, 20);
+    EXPECT_TRUE(matchesGolden(*scene(), golden("scene_machine_world0")));
+}
+
+// The failed level: the iris closes on the launcher in the bottom-left
+// corner.
+TEST_F(SceneGoldens, TheFailedLevelIrisInACorner) {
+    GameWorld::gameMode = 1;
+    GameWorld::levelMode = 0;
+    GameWorld::launcherPosX = 30;
+    GameWorld::launcherPosY = 280;
+    objects({{300, 80}}, 20);
+    for (int32_t i = 0; i < 4; ++i) bubbleAt(40 + 40 * i, 200, i + 1);
+    view->animClock = 900;
+    EXPECT_TRUE(matchesGolden(*scene(), golden("scene_failed_iris")));
 }
 
 }  // namespace
