@@ -891,6 +891,57 @@ void addMenuImages(ContentSet& set) {
     set.put(GameView::MENU_BADGE_ID, rainbowBubble(BIG));
 }
 
+// ---- The island of the 3-D menu backdrop -----------------------------------------------------
+// Kinds 1..8 standing on the projected point (bottom-centre hotspots): a
+// palm, a bush, a rock, a flowering shrub, a gull, a hut, a shore rock with
+// its foam, a fir.
+void addBackdropSprites(ContentSet& set) {
+    const auto& ids = GameView::backdropSpriteIds;
+    {
+        Pic palm(20, 44, 40, 46);
+        for (int32_t f = 0; f < 2; ++f) {
+            palm.frame(400).rect(0x8A5A2A, -2, -30, 4, 30).rect(0x6A4220, 0, -30, 2, 30);
+            const int32_t sway = f == 0 ? 0 : 2;
+            palm.wedge(0x2E9A3A, sway, -30, 18, PI * 1.05, PI * 1.45).wedge(0x3CB84A, sway, -30, 18, PI * 1.55, PI * 1.95);
+            palm.wedge(0x2E9A3A, sway, -30, 14, PI * 1.30, PI * 1.70).disc(0x7A4A1A, 0, -29, 3);
+        }
+        set.put(ids[0], palm.build());
+    }
+    set.put(ids[1], Pic(12, 16, 24, 18).frame(1000).disc(0x2F8A36, 0, -7, 11, 7).disc(0x46B04C, -3, -9, 6, 4).disc(0x6AD06A, -5, -11, 2).build());
+    set.put(ids[2], Pic(10, 12, 20, 13).frame(1000).disc(0x8A8A8A, 0, -5, 9, 5).disc(0xB4B4B4, -2, -7, 5, 3).build());
+    {
+        Pic shrub(11, 18, 22, 19);
+        shrub.frame(1000).disc(0x3A9440, 0, -8, 10, 8);
+        for (auto [x, y] : std::vector<std::pair<int32_t, int32_t>>{{-5, -12}, {3, -14}, {5, -7}, {-2, -5}}) shrub.disc(0xFF6FA0, x, y, 2).disc(0xFFF080, x, y, 1);
+        set.put(ids[3], shrub.build());
+    }
+    {
+        Pic gull(10, 6, 20, 8);
+        for (int32_t f = 0; f < 2; ++f) {
+            gull.frame(300);
+            const int32_t lift = f == 0 ? -4 : -1;
+            gull.line(0xFFFFFF, -9, lift, -1, -1).line(0xFFFFFF, -1, -1, 0, -2).line(0xFFFFFF, 0, -2, 9, lift);
+        }
+        set.put(ids[4], gull.build());
+    }
+    {
+        Pic hut(16, 26, 32, 27);
+        hut.frame(1000).rect(0xC08A4A, -11, -13, 22, 13).rect(0x6A3A1A, -3, -9, 6, 9).poly(0xD8B050, {{-15, -12}, {0, -25}, {15, -12}});
+        set.put(ids[5], hut.build());
+    }
+    {
+        Pic shore(14, 10, 28, 12);
+        for (int32_t f = 0; f < 3; ++f)
+            shore.frame(350).disc(0xFFFFFF, 0, -3, 13 - f, 3).disc(0x7A7A84, 0, -5, 7, 5).disc(0xA8A8B4, -2, -7, 3, 2);
+        set.put(ids[6], shore.build());
+    }
+    {
+        Pic fir(9, 30, 18, 31);
+        fir.frame(1000).rect(0x6A4220, -1, -5, 3, 5).poly(0x1F6E34, {{-9, -5}, {0, -20}, {9, -5}}).poly(0x2A8A40, {{-7, -13}, {0, -29}, {7, -13}});
+        set.put(ids[7], fir.build());
+    }
+}
+
 // ---- Common images --------------------------------------------------------------------------------
 void addCommonImages(ContentSet& set) {
     // The HUD frame: 16-pixel pieces, top-left hotspots: 0 top-left corner,
@@ -1025,6 +1076,7 @@ std::vector<std::pair<int32_t, int32_t>> viewImageIds() {
     add(GameView::textBoxIds);
     add(GameView::ratingIds);
     add(std::array{GameView::BACKDROP_STRIP_ID, GameView::RESULTS_PICTURE_ID});
+    add(GameView::backdropSpriteIds);
     return out;
 }
 
@@ -1041,6 +1093,7 @@ void addViewImages(ContentSet& set) {
     addMachines(set);
     addMenuImages(set);
     addCommonImages(set);
+    addBackdropSprites(set);
     for (const auto& [id, frames] : viewImageIds()) {
         (void)frames;
         if (!set.hasResource(id)) fail("no picture for view image " + std::to_string(id));

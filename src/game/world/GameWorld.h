@@ -337,6 +337,23 @@ public:
     static bool modeRuleOff;
     static int32_t specialRuleClock;
 
+    // ==== Scene: what the view paints of the world select and the screens (begin) ====
+    // Fields whose logic comes with the screens' set-up; here their
+    // class-initialisation values (GameWorldSceneFields.cpp). The strip's
+    // cursor and clocks are the level flow's (GameWorldLevelFlow.cpp).
+    // The level strip's lists, one per level of the current world, and their
+    // size; the in-play menu panel's size.
+    static std::vector<std::shared_ptr<frontend::MenuList>> levelStrip;
+    static int32_t stripItemWidth, stripItemHeight;
+    static int32_t messagePanelWidth, messagePanelHeight;
+    // One wrapped text block per pair of worldTextTable; the feature titles
+    // (none for a missing text); the level message; the endless run's intro.
+    static std::vector<std::vector<std::u16string>> worldTexts;
+    static std::vector<std::optional<std::u16string>> featureTitles;
+    static std::optional<std::u16string> levelMessage;
+    static std::vector<std::u16string> endlessIntroLines;
+    // ==== Scene (end) ====================================================================================
+
     // ---- GameWorldModes.cpp: game modes, the hint ticker, soft keys ----------------------------------
     static constexpr int32_t MODE_NONE = -1;
     static constexpr int32_t MODE_PLAY = 0;
@@ -700,6 +717,7 @@ private:
     static void initLevel();
     static void initSpawners();
     static void initPhysics();
+    static void initSceneFields();
     static void initTick();
     // Runs the init functions once, at program start.
     static const bool classInitialised;
