@@ -839,6 +839,59 @@ void addMachines(ContentSet& set) {
     }
 }
 
+// ---- The intro's figures -------------------------------------------------------------------------
+// Five round creatures with eyes, standing on their bottom-centre hotspot,
+// each animation a pose: idle (bobbing), waving, crouched, jumping, and the
+// cheer of the centre figure (played once). The sky disc behind the story
+// is animation 1. The falling figures (animations 7 to 10) are the finales'.
+void creature(Pic& p, uint32_t c, int32_t lift, int32_t arm, bool cheer) {
+    const int32_t cy = -34 - lift;
+    p.disc(darker(c, 0.6), 0, -2, 26, 6);
+    p.disc(darker(c, 0.75), 0, cy, 30, 28);
+    p.disc(c, 0, cy - 2, 27, 25);
+    p.disc(lighter(c, 0.45), -9, cy - 12, 10, 7);
+    for (int32_t side : {-1, 1}) {
+        p.disc(0xFFFFFF, side * 10, cy - 4, 7);
+        p.disc(0x202020, side * 10 + 1, cy - 3, 3);
+        const int32_t ay = cheer ? cy - 34 : cy + 4 - (side == 1 ? arm : 0);
+        p.line(darker(c, 0.5), side * 26, cy + 4, side * 38, ay);
+        p.disc(darker(c, 0.8), side * 38, ay, 5);
+    }
+    p.disc(0x803020, 0, cy + 10, cheer ? 8 : 6, cheer ? 6 : 3);
+}
+
+void addStoryFigures(ContentSet& set) {
+    struct Pose {
+        int32_t id;
+        uint32_t colour;
+        int32_t frames;
+    };
+    // 0 the hero idle, 3 a friend idle, 4 a friend waving, 5 the jump.
+    for (const Pose& pose : {Pose{0x390013, 0xF06040, 6}, {0x390014, 0x50A0F0, 6}, {0x390019, 0x70D060, 6},
+                             {0x39001E, 0xE0C040, 8}}) {
+        Pic p(44, 110, 88, 116);
+        for (int32_t f = 0; f < pose.frames; ++f) {
+            p.frame(120);
+            const int32_t lift = pose.id == 0x39001E ? int32_t(std::lround(24 * std::sin(PI * f / pose.frames))) : f % 2;
+            creature(p, pose.colour, lift, pose.id == 0x390019 ? 6 * (f % 3) : 0, false);
+        }
+        set.put(pose.id, p.build());
+    }
+    // 6 the cheer, played once: the figure jumps with its arms up.
+    {
+        Pic p(44, 130, 88, 136);
+        for (int32_t f = 0; f < 6; ++f) creature(p.frame(140), 0xC070E0, 4 * f, 0, true);
+        set.put(0x390015, p.build());
+    }
+    // 1 the sky disc behind the story: rings of lighter blue.
+    {
+        Pic p(300, 300, 600, 600);
+        p.frame(1000);
+        for (int32_t k = 0; k < 6; ++k) p.disc(mix(0x3C8CD8, 0xB8E4FA, k / 5.0), 0, 0, 300 - 50 * k);
+        set.put(0x390006, p.build());
+    }
+}
+
 // ---- Menu images ----------------------------------------------------------------------------------
 void addMenuImages(ContentSet& set) {
     const auto& o = GameView::overlayIds;
@@ -889,6 +942,57 @@ void addMenuImages(ContentSet& set) {
         set.put(GameView::levelNumberIds[a], p.build());
     }
     set.put(GameView::MENU_BADGE_ID, rainbowBubble(BIG));
+}
+
+// ---- The island of the 3-D menu backdrop -----------------------------------------------------
+// Kinds 1..8 standing on the projected point (bottom-centre hotspots): a
+// palm, a bush, a rock, a flowering shrub, a gull, a hut, a shore rock with
+// its foam, a fir.
+void addBackdropSprites(ContentSet& set) {
+    const auto& ids = GameView::backdropSpriteIds;
+    {
+        Pic palm(20, 44, 40, 46);
+        for (int32_t f = 0; f < 2; ++f) {
+            palm.frame(400).rect(0x8A5A2A, -2, -30, 4, 30).rect(0x6A4220, 0, -30, 2, 30);
+            const int32_t sway = f == 0 ? 0 : 2;
+            palm.wedge(0x2E9A3A, sway, -30, 18, PI * 1.05, PI * 1.45).wedge(0x3CB84A, sway, -30, 18, PI * 1.55, PI * 1.95);
+            palm.wedge(0x2E9A3A, sway, -30, 14, PI * 1.30, PI * 1.70).disc(0x7A4A1A, 0, -29, 3);
+        }
+        set.put(ids[0], palm.build());
+    }
+    set.put(ids[1], Pic(12, 16, 24, 18).frame(1000).disc(0x2F8A36, 0, -7, 11, 7).disc(0x46B04C, -3, -9, 6, 4).disc(0x6AD06A, -5, -11, 2).build());
+    set.put(ids[2], Pic(10, 12, 20, 13).frame(1000).disc(0x8A8A8A, 0, -5, 9, 5).disc(0xB4B4B4, -2, -7, 5, 3).build());
+    {
+        Pic shrub(11, 18, 22, 19);
+        shrub.frame(1000).disc(0x3A9440, 0, -8, 10, 8);
+        for (auto [x, y] : std::vector<std::pair<int32_t, int32_t>>{{-5, -12}, {3, -14}, {5, -7}, {-2, -5}}) shrub.disc(0xFF6FA0, x, y, 2).disc(0xFFF080, x, y, 1);
+        set.put(ids[3], shrub.build());
+    }
+    {
+        Pic gull(10, 6, 20, 8);
+        for (int32_t f = 0; f < 2; ++f) {
+            gull.frame(300);
+            const int32_t lift = f == 0 ? -4 : -1;
+            gull.line(0xFFFFFF, -9, lift, -1, -1).line(0xFFFFFF, -1, -1, 0, -2).line(0xFFFFFF, 0, -2, 9, lift);
+        }
+        set.put(ids[4], gull.build());
+    }
+    {
+        Pic hut(16, 26, 32, 27);
+        hut.frame(1000).rect(0xC08A4A, -11, -13, 22, 13).rect(0x6A3A1A, -3, -9, 6, 9).poly(0xD8B050, {{-15, -12}, {0, -25}, {15, -12}});
+        set.put(ids[5], hut.build());
+    }
+    {
+        Pic shore(14, 10, 28, 12);
+        for (int32_t f = 0; f < 3; ++f)
+            shore.frame(350).disc(0xFFFFFF, 0, -3, 13 - f, 3).disc(0x7A7A84, 0, -5, 7, 5).disc(0xA8A8B4, -2, -7, 3, 2);
+        set.put(ids[6], shore.build());
+    }
+    {
+        Pic fir(9, 30, 18, 31);
+        fir.frame(1000).rect(0x6A4220, -1, -5, 3, 5).poly(0x1F6E34, {{-9, -5}, {0, -20}, {9, -5}}).poly(0x2A8A40, {{-7, -13}, {0, -29}, {7, -13}});
+        set.put(ids[7], fir.build());
+    }
 }
 
 // ---- Common images --------------------------------------------------------------------------------
@@ -1025,6 +1129,7 @@ std::vector<std::pair<int32_t, int32_t>> viewImageIds() {
     add(GameView::textBoxIds);
     add(GameView::ratingIds);
     add(std::array{GameView::BACKDROP_STRIP_ID, GameView::RESULTS_PICTURE_ID});
+    add(GameView::backdropSpriteIds);
     return out;
 }
 
@@ -1039,8 +1144,10 @@ void addViewImages(ContentSet& set) {
     addWalls(set);
     addScenery(set);
     addMachines(set);
+    addStoryFigures(set);
     addMenuImages(set);
     addCommonImages(set);
+    addBackdropSprites(set);
     for (const auto& [id, frames] : viewImageIds()) {
         (void)frames;
         if (!set.hasResource(id)) fail("no picture for view image " + std::to_string(id));

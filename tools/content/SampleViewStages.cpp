@@ -1,6 +1,6 @@
 // The view's image store over the sample set, as the game loads it: the
 // common images, the menu images' four steps and every stage of each of the
-// four worlds, with no image standing in as the kit's default sprite.
+// four worlds, and the island of the menu backdrop, with no image standing in as the kit's default sprite.
 #include <string>
 
 #include "content/SampleContent.h"
@@ -20,7 +20,11 @@ using world::GameWorld;
 
 struct RestoreWorld {
     int32_t world = GameWorld::currentWorld;
-    ~RestoreWorld() { GameWorld::currentWorld = world; }
+    int64_t seed = GameWorld::randomSeed;
+    ~RestoreWorld() {
+        GameWorld::currentWorld = world;
+        GameWorld::randomSeed = seed;
+    }
 };
 
 }  // namespace
@@ -35,6 +39,8 @@ void checkViewStages() {
         if (!strip || strip->getWidth() != store.viewWidth) fail("a fade strip was not built");
     store.loadCommonImages();
     for (int32_t step : {10, 30, 50, 70}) store.loadMenuImages(step);
+    store.initMenuBackdrop();
+    if (store.backdropCount != 233) fail("the island has " + std::to_string(store.backdropCount) + " items");
     for (int32_t w = 0; w < GameView::WORLDS; ++w) {
         GameWorld::currentWorld = w;
         store.releaseGameImages();

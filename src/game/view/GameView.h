@@ -380,14 +380,14 @@ public:
 
     // ---- GameViewFills.cpp: fills, masks, dot shapes, wall tiles -----------------------------
     // Two black bars of ((viewHeight >> 4) x amount) >> 8 lines.
-    void drawLetterbox(lcdui::Graphics& g, int32_t amount) const;
+    void drawLetterbox(lcdui::Graphics& g, int32_t amount) const override;
     // The view covered by one fade strip: the most opaque at elapsed 0,
     // none once elapsed reaches total.
-    void drawFadeOverlay(lcdui::Graphics& g, int32_t elapsed, int32_t total) const;
+    void drawFadeOverlay(lcdui::Graphics& g, int32_t elapsed, int32_t total) const override;
     // A filled annulus in the current colour, one-pixel rows.
     void fillRing(lcdui::Graphics& g, int32_t cx, int32_t cy, int32_t radius, int32_t thickness) const;
     // The view outside the ellipse of radii rx, ry filled in colour.
-    void drawIrisMask(lcdui::Graphics& g, int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t colour) const;
+    void drawIrisMask(lcdui::Graphics& g, int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t colour) const override;
     // Dot shape `shape` at (x, y); scale 128 = its own spacing, 256 twice it.
     void drawLayerShape(lcdui::Graphics& g, int32_t shape, int32_t x, int32_t y, int32_t scale, bool outlined) const;
     void drawWallRow(lcdui::Graphics& g, int32_t x, int32_t y, int32_t tiles, bool capped) const;
@@ -407,6 +407,9 @@ public:
     static int32_t frameCount(const Sprite& sprite);
     static int32_t animationWidth(const Sprite& sprite);
     static int32_t animationHeight(const Sprite& sprite);
+    // The current animation's hotspot.
+    static int32_t animationHotspotX(const Sprite& sprite);
+    static int32_t animationHotspotY(const Sprite& sprite);
     // Selects the animation played once, sets frame frameOf(n) of its n
     // frames and draws it with its hotspot at (x, y); the frame drawn, or
     // -1 for none.
@@ -421,6 +424,11 @@ public:
         sprite->setFrame(frame);
         sprite->drawFrame(g, x, y);
         return frame;
+    }
+    // Frame `frame` of the animation played once, at (x, y).
+    static void drawAnimationFrame(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, int32_t frame,
+                                   int32_t x, int32_t y) {
+        drawAnimationFrameOf(g, sprite, animation, [frame](int32_t) { return frame; }, x, y);
     }
     // The current frame at (x, y).
     static void drawCurrentFrame(lcdui::Graphics& g, const Sprite& sprite, int32_t x, int32_t y);
@@ -473,7 +481,7 @@ public:
     void updateEffects(int32_t dt) override;
     // The live effects of one layer, slot order; scrolled subtracts the
     // scroll position (never for kinds 22 and 23).
-    void paintEffects(lcdui::Graphics& g, int32_t layer, bool scrolled);
+    void paintEffects(lcdui::Graphics& g, int32_t layer, bool scrolled) override;
     void clearEffects() override;
     void killEffects() override;
     // Every 300 ms of dt, eight sparkles (kind 22) at a random point of
@@ -552,25 +560,175 @@ public:
     void drawTextLines(lcdui::Graphics& g, std::span<const lang::String16> lines, const kit::BitmapFont& font,
                        int32_t x, int32_t y) const;
     // The width of the HUD frame's top edge; 0 without the frame.
-    int32_t hudIconWidth();
+    int32_t hudIconWidth() override;
 
     static constexpr int32_t HUD_PANEL_COLOUR = 0xEFEF63;
 
-    // ---- GameViewStandIns.cpp: what later files of the view build ---------------------------
-    // The result screens' update, the scene, overlay and loading painters
-    // and the menu backdrop: do nothing for now.
-    void updateResultEffects(int32_t dt) override;
-    void paintScene(lcdui::Graphics& g) override;
-    void paintOverlay(lcdui::Graphics& g) override;
-    void drawLoadingProgress(lcdui::Graphics& g, int32_t percent, int32_t screen) override;
+    // ---- GameViewBackdrop.cpp: the menu backdrops and the loading screen ---------------------
+    static constexpr int32_t BACKDROP_ITEMS = 400;
+    static constexpr int32_t BACKDROP_FIELDS = 7;
+    // The fields of a backdrop item.
+    enum BackdropField : int32_t {
+        ITEM_U,  // ground plane, pixels about the island's centre
+        ITEM_HEIGHT,  // always 0
+        ITEM_W,
+        ITEM_SCREEN_X,  // written by the projection
+        ITEM_SCREEN_Y,
+        ITEM_DEPTH,
+        ITEM_KIND,  // 0 grass dot, 31 shore dot, 1..8 a sprite of backdropSprites
+    };
+    static constexpr int32_t GRASS_DOT = 0, SHORE_DOT = 31, WATER_CELL = 15;
+    // Kinds 1..8; kind 7 sits at the water's edge and is drawn first.
+    static constexpr std::array<int32_t, 8> backdropSpriteIds = {0x270009, 0x27000B, 0x27000D, 0x27000F,
+                                                                 0x270011, 0x270013, 0x270015, 0x27001B};
+    static constexpr int32_t SKY_COLOUR = 0x5DE0FB;
+    static constexpr int32_t BAND_TOP_COLOUR = 0x6EE3FC, BAND_BOTTOM_COLOUR = 0xB9F0FD;
+    static constexpr int32_t SEA_COLOUR = 0x09B2F4, HORIZON_COLOUR = 0x45D3F9;
+
+    // The island's items from the map (fresh dot offsets from the world's
+    // generator), its sprites, the palette and a first projection.
+    void initMenuBackdrop();
+    // One pass over the items in drawing order: the dots of `layer` (0:
+    // every odd item of kinds 0 and 31) in the colour scaled by depth, or
+    // the sprites of kind `layer`.
+    void drawBackdropLayer(lcdui::Graphics& g, int32_t red, int32_t green, int32_t blue, int32_t sizeScale,
+                           int32_t brightScale, int32_t maxDepth, int32_t layer);
     void drawMenuBackdrop(lcdui::Graphics& g) override;
+    void drawSkyBackdrop(lcdui::Graphics& g);
+    void drawPanelBorder(lcdui::Graphics& g, bool bottom);
+    // percent 0..100, or 150 for the backdrop (and the tip) without the bar.
+    void drawLoadingProgress(lcdui::Graphics& g, int32_t percent, int32_t screen) override;
+
+    // Items [0, backdropCount) of BACKDROP_FIELDS ints; empty until built.
+    std::vector<std::array<int32_t, BACKDROP_FIELDS>> backdropParticles;
+    int32_t backdropCount = 0;
+    // Item indexes, farthest first.
+    std::vector<int32_t> backdropOrder;
+    std::array<Sprite, 8> backdropSprites;
+    // The projection's height and distance terms.
+    int32_t backdropCameraY = -80, backdropCameraZ = -600;
+    // ms since the island was built: the ring's wobble and the overlay's
+    // opening iris.
+    int32_t backdropTime = 0;
+    bool backdropReady = false;
+
+    // ---- GameViewFrontEnd.cpp: the backdrop's projection, the front-end screens' update -------
+    // Turns, projects and sorts the island's items (stable, farthest first).
     void updateAmbientParticles() override;
-    // The level-complete screen's results list and level strip, which the
-    // screens build.
-    void openResultsList(int32_t kind) override;
-    void buildLevelStrip() override;
+    void updateResultEffects(int32_t dt) override;
+    // One frame of the ring's turn toward target (512ths): the shorter way
+    // round at 12000/65536 a ms, never past its goal, then within a turn.
+    void turnRing(int32_t target, int32_t dt);
+
+    // The ring's turn (16.16, 512ths) moving toward the current world's
+    // target turn.
+    int32_t ringTurn = 0;
+    int32_t ringTarget = 0;
+
+    // ---- GameViewOverlay.cpp: gradient panels, the selection overlay, the in-play menu panel -----
+    // One of the current world's six background layers; frontEnd sets the
+    // front-end placements (no bobbing, a ground sprite on the bottom edge).
+    void drawGradientPanel(lcdui::Graphics& g, int32_t layer, bool frontEnd);
+    // Layers 0 to 5.
+    void drawGradientPanelRows(lcdui::Graphics& g, bool frontEnd) override;
+    // The in-play menu's growing box with its two turning dot circles, while
+    // the menu state is above 1.
+    void paintMenuPanel(lcdui::Graphics& g);
+    void paintOverlay(lcdui::Graphics& g) override;
+
+    int32_t overlayBaseWidth();
+    int32_t overlayTotalWidth();
+    int32_t hudIconHeight();
+    int32_t overlayTitleHeight();
+    int32_t overlayTitleWidth();
+    int32_t overlaySlideTime() const;
+    int32_t overlaySlideOffset();
+    int32_t levelStripScroll();
+    int32_t levelStripLeft();
+    int32_t worldTextHeight();
+    // x of cell i of the level strip before its reference x.
+    int32_t levelStripCellX(int32_t i);
+
+    // The overlay's layout, shared by its painter and the world-select
+    // screen's pointer regions (the seam's Box: x, y, w, h in screen pixels).
+    struct OverlayLayout {
+        // The title row's centre line and the arrows' hotspots on it.
+        int32_t titleY = 0;
+        int32_t leftArrowX = 0, rightArrowX = 0;
+        // The arrows' boxes at rest and the title panel's interior.
+        Box leftArrow, rightArrow, titlePanel;
+        // The world's text block (panel state 0), where it is drawn now.
+        Box textBlock;
+        // The strip (panel states 1 and 2): its clip band, the first cell's
+        // hotspot x and the step between cells.
+        Box stripBand;
+        int32_t firstCellX = 0, cellStep = 0;
+        int32_t cellCount = 0;
+    };
+    OverlayLayout overlayLayout();
+    // The box of cell i of the strip.
+    Box levelCellBox(const OverlayLayout& layout, int32_t i);
+    // The worldTexts rows of world w: its name line and its text block.
+    static int32_t worldNameRow(int32_t w) { return w; }
+    static int32_t worldTextRow(int32_t w) { return WORLDS + w; }
+
+    static constexpr int32_t IRIS_COLOUR = 0x332D19;
+
+    // ---- GameViewScene.cpp: the scene painter ----------------------------------------------------
+    // One frame of the play field; nothing while no level runs.
+    void paintScene(lcdui::Graphics& g) override;
+    // The banner's top line: it rises two main-font lines as it runs out.
+    int32_t bannerY() const;
+    // Line `line` (held to 0..viewHeight) of palette row paletteRow with
+    // panelBrightness added, each channel held to 0..255.
+    int32_t panelColourAt(int32_t line) const;
+
+    // The row of panelColours that panelColourAt reads.
+    int32_t paletteRow = 0;
+
+    // ---- GameViewDecorations.cpp: the level decorations and the heads-up elements --------------
+    // The level's objects by level mode, between the background and the
+    // bubbles (steps 3 and 15 of the scene).
+    void paintLevelDecorations(lcdui::Graphics& g);
+    void paintHeadsUp(lcdui::Graphics& g);
+
+    // ---- GameViewScreens.cpp: what the world's lists and the story screens take from the view ----------
+    // The overlay's pointer regions (from overlayLayout) and the strip's tiles.
+    SelectRegions selectRegions() override;
+    Box levelTile(int32_t i) override;
+    bool menuBackdropReady() const override;
+    Sprite ratingPicture(int32_t rating) override;
+    Sprite listPicture() override;
+    Sprite featureIcon(int32_t feature) override;
+    Sprite featureBadge() override;
+    bool playImagesLoaded() const override;
+    std::shared_ptr<lcdui::Image> fadeStrip(int32_t k) override;
+    void paintLauncherAt(lcdui::Graphics& g, int32_t x, int32_t y, bool preview, int32_t launcherClock) override;
+    void drawBubble(lcdui::Graphics& g, int32_t colour, int32_t x, int32_t y) override;
+    Sprite titlePicture(int32_t i) override;
+    Sprite loadSprite(const std::vector<int32_t>& ids) override { return spriteFromIds(ids); }
+    void drawTimedSprite(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, bool loop, int32_t ms, int32_t x,
+                         int32_t y) override;
 
 private:
+    // The scene's steps.
+    void paintBubble(lcdui::Graphics& g, const world::Entity& e, int32_t sx, int32_t sy, int32_t levelMode);
+    void paintRectangleWalls(const world::Entity& e, lcdui::Graphics& g, int32_t sx, int32_t sy);
+    void paintLinkChains(lcdui::Graphics& g);
+    void paintLinkSparks(lcdui::Graphics& g);
+    void paintBeams(lcdui::Graphics& g);
+    // A triangle in one-pixel rows of the current colour.
+    void fillTriangleRows(lcdui::Graphics& g, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2,
+                          int32_t y2) const;
+    // The decorations by level mode.
+    void paintGoalHole(lcdui::Graphics& g, int32_t t);
+    void paintRail(lcdui::Graphics& g, int32_t t);
+    void paintChain(lcdui::Graphics& g, int32_t t);
+    void paintRisingShapes(lcdui::Graphics& g, int32_t t);
+    void paintMachine(lcdui::Graphics& g, int32_t t);
+    void paintLevelStrip(lcdui::Graphics& g, const OverlayLayout& layout);
+    // An open or completed cell i of n with its marks, rating and numbers.
+    void paintLevelCell(lcdui::Graphics& g, int32_t x, int32_t cy, int32_t i, int32_t n);
     void drawWallTile(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, int32_t x, int32_t y) const;
     void buildDotShapes(const Sprite& source);
     void paintScoreNumber(lcdui::Graphics& g, int32_t value, int32_t t, int32_t x, int32_t y) const;

@@ -43,6 +43,10 @@ int32_t GameView::animationWidth(const Sprite& sprite) { return recordValue(spri
 
 int32_t GameView::animationHeight(const Sprite& sprite) { return recordValue(sprite, 3); }
 
+int32_t GameView::animationHotspotX(const Sprite& sprite) { return recordValue(sprite, 0); }
+
+int32_t GameView::animationHotspotY(const Sprite& sprite) { return recordValue(sprite, 1); }
+
 void GameView::drawCurrentFrame(lcdui::Graphics& g, const Sprite& sprite, int32_t x, int32_t y) {
     if (usable(sprite)) sprite->drawFrame(g, x, y);
 }

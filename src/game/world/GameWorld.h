@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/world/EntityHandle.h"
+#include "lang/Lang.h"
 
 namespace kit {
 class BitmapFont;
@@ -22,6 +23,10 @@ namespace frontend {
 class MenuList;
 }
 
+namespace kit {
+class AnimationPlayer;
+}
+
 namespace lcdui {
 class Graphics;
 }
@@ -29,11 +34,12 @@ class Graphics;
 namespace world {
 
 class Entity;
+class StoryScreen;
 class ViewSeam;
 
 class GameWorld {
 public:
-    GameWorld() = delete;
+    // The one world: see the play tick's block for the constructor.
 
     // ---- GameWorldNumerics.cpp: fixed point, angles, generators ---------------------------------
     // Positions are 16.16 level pixels, unit vectors and restitutions 8.8,
@@ -327,6 +333,8 @@ public:
     static int32_t lastUnlockedWorld();
     // 1 + completed levels of the world, at most its level count.
     static int32_t countOpenLevels(int32_t world);
+    // The levels of a world; 0 for a world outside the table.
+    static int32_t levelCount(int32_t world);
     static bool specialModeActive();
     static void setModeRuleOff(bool off);
     static int32_t manhattanDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
@@ -336,6 +344,23 @@ public:
     // since it last changed.
     static bool modeRuleOff;
     static int32_t specialRuleClock;
+
+    // ==== Scene: what the view paints of the world select and the screens (begin) ====
+    // Fields whose logic comes with the screens' set-up and lists; here
+    // their class-initialisation values (GameWorldSceneFields.cpp). The
+    // strip's cursor and clocks are the play tick's.
+    // The level strip's lists, one per level of the current world, and their
+    // size; the in-play menu panel's size.
+    static std::vector<std::shared_ptr<frontend::MenuList>> levelStrip;
+    static int32_t stripItemWidth, stripItemHeight;
+    static int32_t messagePanelWidth, messagePanelHeight;
+    // One wrapped text block per pair of worldTextTable; the feature titles
+    // (none for a missing text); the level message; the endless run's intro.
+    static std::vector<std::vector<std::u16string>> worldTexts;
+    static std::vector<std::optional<std::u16string>> featureTitles;
+    static std::optional<std::u16string> levelMessage;
+    static std::vector<std::u16string> endlessIntroLines;
+    // ==== Scene (end) ====================================================================================
 
     // ---- GameWorldModes.cpp: game modes, the hint ticker, soft keys ----------------------------------
     static constexpr int32_t MODE_NONE = -1;
@@ -528,6 +553,258 @@ public:
     static void moveSpawnAreas(int32_t dt);
     // ---- Physics and spawners (end) ------------------------------------------------------------------
 
+    // ==== Play tick: the world tick, level flow, field survey, launcher control, progress, construction ====
+    // ---- GameWorldConstruction.cpp: the world itself -------------------------------------------------
+    // Builds the one world: screen size, sine table, the three fonts, the
+    // preloaded sounds, the view's set-up through the seam, the seeded
+    // generator, the pools, the launcher's colours and the progress record.
+    GameWorld();
+    // A world over the class-level state as it stands, without any of the
+    // construction steps. Tests only.
+    struct Unbuilt {};
+    explicit GameWorld(Unbuilt) {}
+    // The sounds the constructor preloads, in order.
+    static const std::array<int32_t, 7> preloadedSounds;
+
+    // ---- GameWorldTick.cpp: the world tick and mode dispatch -----------------------------------------
+    static constexpr int32_t MIN_TICK_MS = 1;
+    static constexpr int32_t MAX_TICK_MS = 300;
+    // The input bits the tick reads (levelEvents and uiFlags).
+    static constexpr int32_t INPUT_LEFT = 0x1;
+    static constexpr int32_t INPUT_RIGHT = 0x2;
+    static constexpr int32_t INPUT_FIRE = 0x10;
+    static constexpr int32_t INPUT_SWAP = 0x200;
+    static constexpr int32_t INPUT_SKIP = 0x400;
+    // The level music, looping, started by the first confirm of the intro wait.
+    static constexpr int32_t LEVEL_MUSIC = 0x70000;
+    // Milliseconds of the stage-cleared mode; its bubbles pop at this many a second.
+    static constexpr int32_t STAGE_CLEARED_MS = 4000;
+    static constexpr int32_t STAGE_POPS_PER_SECOND = 32;
+    // Milliseconds of the intro camera (view clock) before play starts.
+    static constexpr int32_t INTRO_CAMERA_MS = 3000;
+
+    // One tick of dt milliseconds (clamped to MIN_TICK_MS .. MAX_TICK_MS
+    // after the intro wait); the screen request, worldRequest.
+    int32_t updateWorld(int32_t dt);
+    // The combo trackers' countdown: a finished combo becomes a chain.
+    static void updateTrackers(int32_t dt);
+    // The beams' countdown.
+    static void updateBeams(int32_t dt);
+    // Game mode 4: the remaining bubbles popping, then the next stage or mode 2.
+    static void updateStageCleared(int32_t dt);
+    // Game mode 0: steps 11 to 33 of the tick.
+    static void playTick(int32_t dt);
+
+    // Screen request for the caller, who clears it after every tick: 0 none,
+    // 1 the in-play menu (set by the key handler), 2 leave the level.
+    int32_t worldRequest = 0;
+
+    // ---- GameWorldLevelFlow.cpp: completion, the run reset, timed hints, endless pacing, in-play menu --
+    // The confirm in game mode 2: the slot's record, the save, the world-select
+    // panel that follows and worldRequest 2.
+    void completeLevel();
+    // The reset before every start and restart of a level run.
+    static void resetLevelRun();
+    // The first-time hints that wait for a time or an event in play.
+    static void updateTimedHints(int32_t dt);
+    static void startEndlessPacing();
+    // The endless run's waves and the tightening of its pace.
+    static void updateEndlessPacing(int32_t dt);
+    static void updateInPlayMenu(int32_t dt);
+
+    // Endless run: ms towards the next tightening, ms left of the wave.
+    static int32_t endlessRampClock, endlessWaveClock;
+    // Best score of the current slot when the run started.
+    static int32_t bestScoreBefore;
+    // World-select state the level end hands on: the highest open world
+    // when the level started, the world shown last, the levels open when
+    // the strip advance starts, the strip cursor (16.16 levels), the
+    // clocks of the strip (ms), the notice panel's clock (ms).
+    static int32_t unlockedWorld, lastWorld, levelsOpen, levelCursor;
+    static int32_t stripTransitionTime, stripMoveClock, noticeClock;
+
+    // ---- GameWorldSurvey.cpp: tilt, field survey, end rules, danger, timed advance, spawner timers -----
+    static constexpr int32_t DANGER_MS = 3000;
+    // The tilt of level mode 3 stays within +-25.0 (16.16).
+    static constexpr int32_t TILT_LIMIT = 0x190000;
+    // Plain bubbles at rest from which the spawners of ordinary levels stop.
+    static constexpr int32_t FIELD_FULL = 32;
+
+    static void updateTilt(int32_t dt);
+    // Colour counts, bubble count, danger flag, splitting, riding, pop states.
+    static void surveyField();
+    // The rules that end a stage, per level kind (not in an endless run).
+    static void applyEndRules();
+    static void updateDangerClock(int32_t dt);
+    static void updateTimedAdvance(int32_t dt);
+    static void updateSpawnerTimers(int32_t dt);
+    // The period of spawner i for n bubbles (fast below record[10], normal
+    // from record[13], in between on a straight line).
+    static int32_t spawnerPeriod(int32_t i, int32_t n);
+
+    // Level mode 3: plain bubbles in the left half minus those in the right.
+    static int32_t tiltBalance;
+
+    // ---- GameWorldLauncherControl.cpp: autoplay, running power-up, camera, colours, steering, firing ----
+    static constexpr int32_t MAX_AIM_SPEED = 10000;
+    static constexpr int32_t AIM_RAMP = 35;
+    static constexpr int32_t FIRE_DELAY_MS = 1000;
+    static constexpr int32_t FIRE_COOLDOWN_MS = 1200;
+    static constexpr int32_t LAUNCHER_ANIMATION_MS = 500;
+
+    static void autoplayAim();
+    static void updateRunningPowerUp(int32_t dt);
+    static void updateFireDelay(int32_t dt);
+    // Follows the shot in flight, else the launcher's aim target.
+    static void updatePlayCamera();
+    static void updateColourQueue();
+    static void updateSteering(int32_t dt);
+    static void fire();
+    static void skipAndSwap();
+
+    // 16.16 angle units a ms, -MAX_AIM_SPEED .. MAX_AIM_SPEED; positive turns left.
+    static int32_t aimSpeed;
+    // ms before the next fire action is accepted.
+    static int32_t fireDelay;
+
+    // ---- GameWorldProgressRecord.cpp: the saved progress ------------------------------------------------
+    // The record store, its file, and the copy kept of a file that could not be read.
+    static constexpr const char* PROGRESS_STORE = "frothRs";
+    static constexpr const char* PROGRESS_FILE = "frothRs.rms";
+    static constexpr const char* PROGRESS_COPY = "frothRs.rms.bak";
+    static constexpr int32_t PROGRESS_BYTES = 12 + 16 * LEVEL_SLOTS;  // 1452
+
+    // Writes the progress as record 1 of the store; nothing in cheat mode.
+    static void saveProgress();
+    // Reads it at construction; a missing, short or unreadable record gives
+    // a fresh progress, written back at once.
+    static void loadProgress();
+    // Fresh progress: no flags, best 0, ending not seen, every slot
+    // {0, 0, 0, -1}, the strip choices and the last world 0.
+    static void resetProgress();
+    // The record's bytes of the progress, and the progress of a record
+    // (false, nothing changed, for one that is short).
+    static std::vector<uint8_t> progressBytes();
+    static bool readProgressBytes(const std::vector<uint8_t>& record);
+    // The world-select panel: 1 the strip, 2 the strip advance, 3 a world
+    // unlock, 4 the ending, 5 a notice, 0 the world panel.
+    static void setPanelState(int32_t state, bool refresh);
+
+    static bool endingSeen;
+    // The store's file could be neither read nor copied: it is left alone
+    // and nothing is saved over it in this run.
+    static bool progressStoreHeld;
+    // A failed save has been logged (once a run).
+    static bool saveFailureLogged;
+    // ==== End of the play tick's block ==================================================================
+
+    // ==== Screens: the results list, the in-play lists, the play screens' input, set-up and flow (begin) ====
+    // The world's own lists (the results list, the level strip, the message
+    // panel), the key and pointer handlers of the level and world-select
+    // screens, their staged set-up and the world-select screen's flow. The
+    // intro and the ending are the StoryScreen's (StoryScreen.h).
+    using Sprite = std::shared_ptr<kit::AnimationPlayer>;
+
+    // Soft-key commands of the play screens (keys of the kit's command table).
+    static constexpr int32_t COMMAND_SELECT = 0;
+    static constexpr int32_t COMMAND_BACK = 1;
+    static constexpr int32_t COMMAND_PANEL = 5;
+    static constexpr int32_t COMMAND_PAUSE = 9;
+    static constexpr int32_t COMMAND_QUIT = 13;
+    static constexpr int32_t COMMAND_SKIP = 14;
+    static constexpr int32_t COMMAND_RETRY = 23;
+    static constexpr int32_t COMMAND_CONFIRM = 32;
+    // Key and pointer event types: press, release, repeat, soft-key command;
+    // pointer drag.
+    static constexpr int32_t KEY_PRESS = 0, KEY_RELEASE = 1, KEY_REPEAT = 2, KEY_COMMAND = 3;
+    static constexpr int32_t POINTER_PRESS = 0, POINTER_DRAG = 6;
+    // menuState once the in-play menu is fully open.
+    static constexpr int32_t MENU_OPEN = 1000;
+    // Progress flags of the screens: the intro seen, the game of worlds
+    // entered once.
+    static constexpr int32_t FLAG_INTRO_SEEN = 0x400;
+    static constexpr int32_t FLAG_WORLDS_ENTERED = 0x800;
+    // The world-select screen's panels.
+    static constexpr int32_t PANEL_WORLDS = 0, PANEL_STRIP = 1, PANEL_ADVANCE = 2, PANEL_UNLOCK = 3, PANEL_ENDING = 4,
+                             PANEL_NOTICE = 5, PANEL_FADE_OUT = 6;
+    // The level data's resource id.
+    static constexpr int32_t LEVEL_DATA_ID = 0xC000A;
+
+    // ---- GameWorldResults.cpp: the results list -----------------------------------------------------
+    // The results panel of a completed (failed false) or failed level, unless
+    // an in-play menu is shown already.
+    static void openResultsList(bool failed);
+    // "mm:ss" of a time in ms (each part at least two digits).
+    static lang::String16 timeText(int32_t ms);
+
+    // ---- GameWorldPanels.cpp: the level strip and the message panel ---------------------------------
+    // One list per level of the current world, each stripItemWidth by
+    // stripItemHeight.
+    static void buildLevelStrip();
+    // The in-play message panel, only while none is shown: an icon (none),
+    // a title and two texts (text ids, -1 none).
+    static void openMessagePanel(Sprite icon, int32_t title, int32_t text, int32_t extra);
+    // A list's own player over a view picture's animations, from its first
+    // frame; none for an absent picture.
+    static Sprite listPlayer(const Sprite& picture);
+
+    // The level strip's lists and their size, the message panel's size: the
+    // scene's block above. The arrows of every in-game list; none until the controller makes them.
+    static Sprite upArrowPlayer, downArrowPlayer;
+
+    // ---- GameWorldInput.cpp: keys and pointer of the level and world-select screens ------------------
+    // Digits, '*' and '#' as they are; the game actions UP, DOWN, LEFT,
+    // RIGHT and FIRE as '2', '8', '4', '6' and '5'; anything else 0.
+    static int32_t normaliseKey(int32_t key);
+    // type: KEY_PRESS, KEY_RELEASE, KEY_REPEAT or KEY_COMMAND (key = the command).
+    void levelKeyEvent(int32_t key, int32_t type);
+    void worldSelectKeyEvent(int32_t key, int32_t type);
+    // (x, y) screen pixels; POINTER_PRESS, or POINTER_DRAG on the strip.
+    void worldSelectPointerEvent(int32_t x, int32_t y, int32_t type);
+    // The world-select screen's message panel closes: the panel's soft keys
+    // and fresh input, and after the ending's panel the fade-out.
+    static void closeWorldSelectPanel();
+
+    // worldRequest (the tick's) on the world-select screen: 1 the in-game
+    // menu, 2 the end of the fade-out, 4 quit the world select;
+    // updateWorldSelect returns 3 to start the chosen level.
+
+    // ---- GameWorldScreenSetup.cpp: the staged set-up of the level and world-select screens -----------
+    // One loading step (0 first, 99 last).
+    void loadLevelStep(int32_t step);
+    void loadWorldSelectStep(int32_t step);
+    // The world's StoryScreen, made on first use.
+    StoryScreen& storyScreen();
+    // Step 0's texts and flags (the intro's step 0 runs them too).
+    static void prepareLevelTexts();
+    // worldTexts from worldTextTable, clear of the HUD frame's icons.
+    static void wrapWorldTexts();
+
+    // The story of this world (none until first used).
+    std::shared_ptr<StoryScreen> story;
+    // Set when the front end starts the game of worlds; step 99 of the
+    // world-select screen reads and clears it.
+    static bool freshEntry;
+    // featureTitles, levelMessage, endlessIntroLines and worldTexts: the
+    // scene's block above; bestScoreBefore and the endless clocks the tick's.
+
+    // ---- GameWorldWorldSelect.cpp: the world-select screen's flow --------------------------------------
+    // One frame of dt ms; the request (worldRequest, or 3 to start a level).
+    int32_t updateWorldSelect(int32_t dt);
+    void paintWorldSelect(lcdui::Graphics& g);
+    // One frame of panel states 0, 1 (true: start the chosen level) and 2;
+    // the message panel's opening and its list.
+    void worldChoiceFrame();
+    bool levelStripFrame(int32_t dt);
+    static void stripAdvanceFrame(int32_t dt);
+    static void panelTail(int32_t dt);
+
+    // World-select state besides the tick's: the level the strip cursor
+    // left at the last step; ms in the ending and its fade-out.
+    static int32_t previousLevel;
+    static int32_t endingClock;
+    // ==== Screens (end) ===========================================================================
+
     // ---- GameWorldSounds.cpp: sound effects -------------------------------------------------------
     static constexpr int32_t SOUND_BURST = 0xC0002;
     static constexpr int32_t SOUND_POWER_UP = 0xC0003;
@@ -555,6 +832,9 @@ private:
     static void initLevel();
     static void initSpawners();
     static void initPhysics();
+    static void initTick();
+    static void initSceneFields();
+    static void initScreens();
     // Runs the init functions once, at program start.
     static const bool classInitialised;
 };
