@@ -15,7 +15,6 @@ constexpr int32_t TYPE_SINK = 9;
 constexpr int32_t TYPE_GROUP = 10;
 constexpr int32_t TYPE_AREA = 23;
 constexpr int32_t LAST_TYPE = 26;
-constexpr int32_t MAX_PATH_POINTS = 5;
 
 // Fixed lengths by type; 0 for the types whose length depends on a count.
 constexpr std::array<size_t, LAST_TYPE + 1> kFixedLength = {

@@ -703,6 +703,7 @@ public:
     // screens build.
     void openResultsList(int32_t kind) override;
     void buildLevelStrip() override;
+    void openMessagePanel(int32_t icon, int32_t title, int32_t text, int32_t extra) override;
 
 private:
     // The scene's steps.

@@ -33,7 +33,7 @@ class ViewSeam;
 
 class GameWorld {
 public:
-    GameWorld() = delete;
+    // The one world: see the play tick's block for the constructor.
 
     // ---- GameWorldNumerics.cpp: fixed point, angles, generators ---------------------------------
     // Positions are 16.16 level pixels, unit vectors and restitutions 8.8,
@@ -338,14 +338,9 @@ public:
     static int32_t specialRuleClock;
 
     // ==== Scene: what the view paints of the world select and the screens (begin) ====
-    // Fields whose logic comes with the play tick's world-select flow
-    // (levelsOpen .. noticeClock) and the screens' set-up (the rest); here
-    // their class-initialisation values (GameWorldSceneFields.cpp).
-    // The level strip: the levels open when the strip advance started, the
-    // cursor (16.16 levels), the advance's and the world unlock's clock (ms),
-    // ms in the notice panel.
-    static int32_t levelsOpen, levelCursor;
-    static int32_t stripTransitionTime, noticeClock;
+    // Fields whose logic comes with the screens' set-up; here their
+    // class-initialisation values (GameWorldSceneFields.cpp). The level
+    // strip's cursor and clocks are the play tick's.
     // The level strip's lists, one per level of the current world, and their
     // size; the in-play menu panel's size.
     static std::vector<std::shared_ptr<frontend::MenuList>> levelStrip;
@@ -550,6 +545,151 @@ public:
     static void moveSpawnAreas(int32_t dt);
     // ---- Physics and spawners (end) ------------------------------------------------------------------
 
+    // ==== Play tick: the world tick, level flow, field survey, launcher control, progress, construction ====
+    // ---- GameWorldConstruction.cpp: the world itself -------------------------------------------------
+    // Builds the one world: screen size, sine table, the three fonts, the
+    // preloaded sounds, the view's set-up through the seam, the seeded
+    // generator, the pools, the launcher's colours and the progress record.
+    GameWorld();
+    // A world over the class-level state as it stands, without any of the
+    // construction steps. Tests only.
+    struct Unbuilt {};
+    explicit GameWorld(Unbuilt) {}
+    // The sounds the constructor preloads, in order.
+    static const std::array<int32_t, 7> preloadedSounds;
+
+    // ---- GameWorldTick.cpp: the world tick and mode dispatch -----------------------------------------
+    static constexpr int32_t MIN_TICK_MS = 1;
+    static constexpr int32_t MAX_TICK_MS = 300;
+    // The input bits the tick reads (levelEvents and uiFlags).
+    static constexpr int32_t INPUT_LEFT = 0x1;
+    static constexpr int32_t INPUT_RIGHT = 0x2;
+    static constexpr int32_t INPUT_FIRE = 0x10;
+    static constexpr int32_t INPUT_SWAP = 0x200;
+    static constexpr int32_t INPUT_SKIP = 0x400;
+    // The level music, looping, started by the first confirm of the intro wait.
+    static constexpr int32_t LEVEL_MUSIC = 0x70000;
+    // Milliseconds of the stage-cleared mode; its bubbles pop at this many a second.
+    static constexpr int32_t STAGE_CLEARED_MS = 4000;
+    static constexpr int32_t STAGE_POPS_PER_SECOND = 32;
+    // Milliseconds of the intro camera (view clock) before play starts.
+    static constexpr int32_t INTRO_CAMERA_MS = 3000;
+
+    // One tick of dt milliseconds (clamped to MIN_TICK_MS .. MAX_TICK_MS
+    // after the intro wait); the screen request, worldRequest.
+    int32_t updateWorld(int32_t dt);
+    // The combo trackers' countdown: a finished combo becomes a chain.
+    static void updateTrackers(int32_t dt);
+    // The beams' countdown.
+    static void updateBeams(int32_t dt);
+    // Game mode 4: the remaining bubbles popping, then the next stage or mode 2.
+    static void updateStageCleared(int32_t dt);
+    // Game mode 0: steps 11 to 33 of the tick.
+    static void playTick(int32_t dt);
+
+    // Screen request for the caller, who clears it after every tick: 0 none,
+    // 1 the in-play menu (set by the key handler), 2 leave the level.
+    int32_t worldRequest = 0;
+
+    // ---- GameWorldLevelFlow.cpp: completion, the run reset, timed hints, endless pacing, in-play menu --
+    // The confirm in game mode 2: the slot's record, the save, the world-select
+    // panel that follows and worldRequest 2.
+    void completeLevel();
+    // The reset before every start and restart of a level run.
+    static void resetLevelRun();
+    // The first-time hints that wait for a time or an event in play.
+    static void updateTimedHints(int32_t dt);
+    static void startEndlessPacing();
+    // The endless run's waves and the tightening of its pace.
+    static void updateEndlessPacing(int32_t dt);
+    static void updateInPlayMenu(int32_t dt);
+
+    // Endless run: ms towards the next tightening, ms left of the wave.
+    static int32_t endlessRampClock, endlessWaveClock;
+    // Best score of the current slot when the run started.
+    static int32_t bestScoreBefore;
+    // World-select state the level end hands on: the highest open world
+    // when the level started, the world shown last, the levels open when
+    // the strip advance starts, the strip cursor (16.16 levels), the
+    // clocks of the strip (ms), the notice panel's clock (ms).
+    static int32_t unlockedWorld, lastWorld, levelsOpen, levelCursor;
+    static int32_t stripTransitionTime, stripMoveClock, noticeClock;
+
+    // ---- GameWorldSurvey.cpp: tilt, field survey, end rules, danger, timed advance, spawner timers -----
+    static constexpr int32_t DANGER_MS = 3000;
+    // The tilt of level mode 3 stays within +-25.0 (16.16).
+    static constexpr int32_t TILT_LIMIT = 0x190000;
+    // Plain bubbles at rest from which the spawners of ordinary levels stop.
+    static constexpr int32_t FIELD_FULL = 32;
+
+    static void updateTilt(int32_t dt);
+    // Colour counts, bubble count, danger flag, splitting, riding, pop states.
+    static void surveyField();
+    // The rules that end a stage, per level kind (not in an endless run).
+    static void applyEndRules();
+    static void updateDangerClock(int32_t dt);
+    static void updateTimedAdvance(int32_t dt);
+    static void updateSpawnerTimers(int32_t dt);
+    // The period of spawner i for n bubbles (fast below record[10], normal
+    // from record[13], in between on a straight line).
+    static int32_t spawnerPeriod(int32_t i, int32_t n);
+
+    // Level mode 3: plain bubbles in the left half minus those in the right.
+    static int32_t tiltBalance;
+
+    // ---- GameWorldLauncherControl.cpp: autoplay, running power-up, camera, colours, steering, firing ----
+    static constexpr int32_t MAX_AIM_SPEED = 10000;
+    static constexpr int32_t AIM_RAMP = 35;
+    static constexpr int32_t FIRE_DELAY_MS = 1000;
+    static constexpr int32_t FIRE_COOLDOWN_MS = 1200;
+    static constexpr int32_t LAUNCHER_ANIMATION_MS = 500;
+
+    static void autoplayAim();
+    static void updateRunningPowerUp(int32_t dt);
+    static void updateFireDelay(int32_t dt);
+    // Follows the shot in flight, else the launcher's aim target.
+    static void updatePlayCamera();
+    static void updateColourQueue();
+    static void updateSteering(int32_t dt);
+    static void fire();
+    static void skipAndSwap();
+
+    // 16.16 angle units a ms, -MAX_AIM_SPEED .. MAX_AIM_SPEED; positive turns left.
+    static int32_t aimSpeed;
+    // ms before the next fire action is accepted.
+    static int32_t fireDelay;
+
+    // ---- GameWorldProgressRecord.cpp: the saved progress ------------------------------------------------
+    // The record store, its file, and the copy kept of a file that could not be read.
+    static constexpr const char* PROGRESS_STORE = "frothRs";
+    static constexpr const char* PROGRESS_FILE = "frothRs.rms";
+    static constexpr const char* PROGRESS_COPY = "frothRs.rms.bak";
+    static constexpr int32_t PROGRESS_BYTES = 12 + 16 * LEVEL_SLOTS;  // 1452
+
+    // Writes the progress as record 1 of the store; nothing in cheat mode.
+    static void saveProgress();
+    // Reads it at construction; a missing, short or unreadable record gives
+    // a fresh progress, written back at once.
+    static void loadProgress();
+    // Fresh progress: no flags, best 0, ending not seen, every slot
+    // {0, 0, 0, -1}, the strip choices and the last world 0.
+    static void resetProgress();
+    // The record's bytes of the progress, and the progress of a record
+    // (false, nothing changed, for one that is short).
+    static std::vector<uint8_t> progressBytes();
+    static bool readProgressBytes(const std::vector<uint8_t>& record);
+    // The world-select panel: 1 the strip, 2 the strip advance, 3 a world
+    // unlock, 4 the ending, 5 a notice, 0 the world panel.
+    static void setPanelState(int32_t state, bool refresh);
+
+    static bool endingSeen;
+    // The store's file could be neither read nor copied: it is left alone
+    // and nothing is saved over it in this run.
+    static bool progressStoreHeld;
+    // A failed save has been logged (once a run).
+    static bool saveFailureLogged;
+    // ==== End of the play tick's block ==================================================================
+
     // ---- GameWorldSounds.cpp: sound effects -------------------------------------------------------
     static constexpr int32_t SOUND_BURST = 0xC0002;
     static constexpr int32_t SOUND_POWER_UP = 0xC0003;
@@ -577,6 +717,7 @@ private:
     static void initLevel();
     static void initSpawners();
     static void initPhysics();
+    static void initTick();
     static void initSceneFields();
     // Runs the init functions once, at program start.
     static const bool classInitialised;

@@ -3,8 +3,6 @@
 
 namespace world {
 
-int32_t GameWorld::levelsOpen, GameWorld::levelCursor;
-int32_t GameWorld::stripTransitionTime, GameWorld::noticeClock;
 std::vector<std::shared_ptr<frontend::MenuList>> GameWorld::levelStrip;
 int32_t GameWorld::stripItemWidth, GameWorld::stripItemHeight;
 int32_t GameWorld::messagePanelWidth, GameWorld::messagePanelHeight;
@@ -14,8 +12,6 @@ std::optional<std::u16string> GameWorld::levelMessage;
 std::vector<std::u16string> GameWorld::endlessIntroLines;
 
 void GameWorld::initSceneFields() {
-    levelsOpen = levelCursor = 0;
-    stripTransitionTime = noticeClock = 0;
     levelStrip.clear();
     stripItemWidth = stripItemHeight = 0;
     messagePanelWidth = messagePanelHeight = 0;

@@ -76,7 +76,7 @@ std::shared_ptr<kit::BitmapFont> GameWorld::mainFont, GameWorld::altFont, GameWo
 // order of the translation units.
 const bool GameWorld::classInitialised =
     (initNumerics(), initPops(), initState(), initPowerUps(), initLauncher(), initProgress(), initModes(), initLevel(),
-     initSpawners(), initPhysics(), initSceneFields(), true);
+     initSpawners(), initPhysics(), initTick(), initSceneFields(), true);
 
 void GameWorld::initState() {
     // The constructor sets the screen size.
@@ -153,6 +153,7 @@ void GameWorld::resetForTests() {
     initLevel();
     initSpawners();
     initPhysics();
+    initTick();
     initSceneFields();
 }
 

@@ -104,6 +104,12 @@ public:
     virtual void buildLevelStrip() = 0;
     // ---- Levels: level start and game modes (end) ---------------------------------------
 
+    // ---- Play tick: world-select stand-in (begin) ----------------------------------------
+    // Stand-in for the in-play message panel, which the screens code owns:
+    // an icon image (0 none), title and text ids and one more line (-1 none).
+    virtual void openMessagePanel(int32_t icon, int32_t title, int32_t text, int32_t extra) = 0;
+    // ---- Play tick: world-select stand-in (end) ------------------------------------------
+
     // ---- Fields the world reads and writes ------------------------------------------
     // The background camera's position, 16.16.
     int32_t cameraPosX = 0, cameraPosY = 0;
@@ -176,6 +182,9 @@ public:
     void openResultsList(int32_t) override {}
     void buildLevelStrip() override {}
     // Levels (end)
+    // Play tick (begin)
+    void openMessagePanel(int32_t, int32_t, int32_t, int32_t) override {}
+    // Play tick (end)
 };
 
 }  // namespace world

@@ -51,13 +51,23 @@ public:
     void setCameraGoal(int32_t x, int32_t y) override { add("setCameraGoal", {x, y}); }
     void setViewBounds(int32_t x, int32_t y, int32_t w, int32_t h) override { add("setViewBounds", {x, y, w, h}); }
     void setScroll(int32_t x) override { add("setScroll", {x}); }
-    void resetViewTimers() override { add("resetViewTimers", {}); }
+    // The view's clocks back at their level start, as the real view's.
+    void resetViewTimers() override {
+        add("resetViewTimers", {});
+        viewClock = animClock = messageTimer = 0;
+        impactTimer = 400;
+    }
     void startShake() override { add("startShake", {}); }
     void setCameraSpeed(int32_t speed) override { add("setCameraSpeed", {speed}); }
     void centreCamera() override { add("centreCamera", {}); }
     void setCameraPos(int32_t x) override { add("setCameraPos", {x}); }
     void followCamera(int32_t dt) override { add("followCamera", {dt}); }
-    void updateView(int32_t dt) override { add("updateView", {dt}); }
+    // The view clock runs as the real view's does, so that the intro
+    // camera's time passes.
+    void updateView(int32_t dt) override {
+        add("updateView", {dt});
+        viewClock += dt;
+    }
     void updateEffects(int32_t dt) override { add("updateEffects", {dt}); }
     void updateResultEffects(int32_t dt) override { add("updateResultEffects", {dt}); }
     void setScreenSize() override { add("setScreenSize", {}); }
@@ -87,6 +97,9 @@ public:
     void updateAmbientParticles() override { add("updateAmbientParticles", {backdropAngle, slideOffsetY}); }
     void openResultsList(int32_t kind) override { add("openResultsList", {kind}); }
     void buildLevelStrip() override { add("buildLevelStrip", {}); }
+    void openMessagePanel(int32_t icon, int32_t title, int32_t text, int32_t extra) override {
+        add("openMessagePanel", {icon, title, text, extra});
+    }
 
     // What spriteFrameValue answers: the table's value for (index, part,
     // which), else frameValue.

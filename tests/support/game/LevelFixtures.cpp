@@ -79,6 +79,34 @@ lang::Bytes twoStages() {
     return data.build();
 }
 
+LevelWriter fewShots() {
+    LevelWriter w(25, 30);
+    LevelProperties p = field(1);
+    p.powerUps = {6};
+    w.properties(p);
+    for (int32_t i = 0; i < 6; ++i) w.bubble(fixedBubble(7 + 2 * i, 4, 3 + i % 2));
+    w.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 2, .w = 2, .h = 1, .period = 250, .colours = {3, 4}});
+    return w;
+}
+
+LevelWriter fadingPops() {
+    LevelWriter w(25, 30);
+    w.properties(field(2));
+    w.fade(20);
+    for (int32_t i = 0; i < 4; ++i) w.bubble(fixedBubble(8 + 2 * i, 3, 1));
+    for (int32_t i = 0; i < 4; ++i) w.bubble(fixedBubble(9 + 2 * i, 5, 2));
+    return w;
+}
+
+LevelWriter tiltingFloor() {
+    LevelWriter w(25, 30);
+    w.properties(field(0, 3));
+    w.tilt(3, 2, 6, 2);
+    for (int32_t i = 0; i < 5; ++i)
+        w.bubble({.column = 3 + 2 * i, .row = 10, .kind = 6, .big = true, .fixed = false});
+    return w;
+}
+
 LevelWriter everyRecord() {
     LevelWriter w(60, 40);
     int32_t place = 0;

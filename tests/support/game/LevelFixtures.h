@@ -29,6 +29,19 @@ content::LevelWriter dangerFails();
 // each, told apart by their colours (1 in the first stage, 5 in the second).
 lang::Bytes twoStages();
 
+// F: few shots. Level kind 1 (15 shots, the clock starts with the first
+// fire action): a row of anchored bubbles of colours 3 and 4, a field-fed
+// spawner at the top (cells 12, 2) every 250 ms with colours 3 and 4, and
+// the power-up list {6}, so that the level arms the burst at its start.
+content::LevelWriter fewShots();
+// G: fading pops. Level kind 2 (7 shots) with a fade radius of 20: two
+// anchored rows of colours 1 and 2.
+content::LevelWriter fadingPops();
+// H: a tilting floor. Level mode 3 (the level start builds the floor of
+// eight blocks) with a tilt record (rate 3, threshold 2): five loose
+// bubbles of colour 6 dropped over the left half, so the floor tilts.
+content::LevelWriter tiltingFloor();
+
 // E: one record of every type 0 .. 26 and one of type 200, each followed by
 // a sentinel bubble: fixed, big, kind sentinelKind(i), at column i + 1,
 // row 1, where i is the record's place (0 for record 0, ... 27 for the

@@ -1,0 +1,141 @@
+// Whole levels replayed through the world's entry points with scripted
+// input, each tick's state hashed against the stored trace: a level won, a
+// level lost and restarted, a level after another played as if fresh, and a
+// burst whose shot's slot is spawned again before the burst ends.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "PlayScene.h"
+#include "TestSupport.h"
+#include "profile/rms/RecordStore.h"
+
+namespace worldtest {
+namespace {
+
+// Level A with its intro: confirm, then five shots; confirm again once the
+// level is complete.
+Script levelAScript() {
+    Script s;
+    s.ticks = 400;
+    s.inputs = {press(0, '5'),        shootAt(76, 136, 56),  shootAt(107, 152, 88), shootAt(162, 136, 56),
+                shootAt(193, 136, 56), shootAt(224, 18, 92), press(380, '5')};
+    return s;
+}
+
+// Level B, its group spawner feeding the chain the shots pop.
+Script levelBScript() {
+    Script s;
+    s.ticks = 600;
+    s.inputs = {shootAt(75, 212, 89),   shootAt(122, 227, 80), shootAt(153, 186, 39),
+                shootAt(216, 311, 279), shootAt(242, 236, 377), shootAt(268, 179, 102),
+                shootAt(329, 95, 351),  shootAt(358, 205, 90),  shootAt(418, 207, 90)};
+    return s;
+}
+
+class WorldReplay : public PlayScene {
+protected:
+    void SetUp() override {
+        PlayScene::SetUp();
+        rms::RecordStore::resetForTests();
+        cwd.emplace(dir.path());
+    }
+    void TearDown() override {
+        rms::RecordStore::resetForTests();
+        cwd.reset();
+        PlayScene::TearDown();
+    }
+    // The world, the view and the generators as a fresh process has them.
+    void freshWorld() {
+        TearDown();
+        SetUp();
+    }
+    static std::vector<std::string> withoutStart(const std::vector<std::string>& trace) {
+        return {trace.begin() + 1, trace.end()};
+    }
+
+    testsupport::TempDir dir;
+    std::optional<testsupport::ScopedChdir> cwd;
+};
+
+TEST_F(WorldReplay, LevelAIsWonByScriptedShots) {
+    GameWorld::introPending = true;
+    startOneStage(levels::clearTheField());
+    ASSERT_EQ(GameWorld::gameMode, GameWorld::MODE_INTRO_WAIT);
+    replay.run(levelAScript());
+    // Intro camera, play, stage cleared, level complete, then the world select.
+    EXPECT_EQ(replay.modes, (std::vector<int32_t>{380, 75, -1, 362, 0, 262}));
+    EXPECT_NE(replay.trace[381].find("request 2"), std::string::npos) << replay.trace[381];
+    EXPECT_GE(GameWorld::levelRecords[size_t(GameWorld::levelSlot(0, 3))][0], 1);
+    EXPECT_EQ(GameWorld::panelState, 2);
+    EXPECT_TRUE(matchesStoredTrace(replay.trace, "tests/game/world/replays/level_a_won.trace"));
+}
+
+TEST_F(WorldReplay, LevelCIsLostByDangerAndRestarted) {
+    startOneStage(levels::dangerFails());
+    Script s;
+    s.ticks = 400;
+    // The first confirm comes too early; the second restarts the level.
+    s.inputs = {press(170, '5'), press(230, '5')};
+    replay.run(s);
+    EXPECT_EQ(replay.modes, (std::vector<int32_t>{-1, 74, 149, -1, 0}));
+    EXPECT_NE(replay.trace[171].find(" mode 1 "), std::string::npos) << replay.trace[171];
+    EXPECT_NE(replay.trace[231].find(" mode 3 "), std::string::npos) << replay.trace[231];
+    // Restarted, it fails again after its intro camera and 3000 ms of play.
+    EXPECT_EQ(GameWorld::gameMode, GameWorld::MODE_FAILED);
+    EXPECT_NE(replay.trace[381].find(" mode 1 "), std::string::npos) << replay.trace[381];
+    EXPECT_NE(replay.trace[380].find(" mode 0 "), std::string::npos) << replay.trace[380];
+    EXPECT_TRUE(matchesStoredTrace(replay.trace, "tests/game/world/replays/level_c_lost.trace"));
+}
+
+TEST_F(WorldReplay, LevelBAfterLevelAPlaysAsLevelBFresh) {
+    GameWorld::introPending = true;
+    startOneStage(levels::clearTheField());
+    replay.run(levelAScript());
+    Replay afterA;
+    afterA.startLevel(levels::levelData(levels::groupSpawner(), ONE_STAGE_SLOT), ONE_STAGE_WORLD, ONE_STAGE_LEVEL);
+    afterA.run(levelBScript());
+
+    freshWorld();
+    Replay fresh;
+    fresh.startLevel(levels::levelData(levels::groupSpawner(), ONE_STAGE_SLOT), ONE_STAGE_WORLD, ONE_STAGE_LEVEL);
+    fresh.run(levelBScript());
+    EXPECT_EQ(fresh.modes[size_t(GameWorld::MODE_COMPLETE + 1)], 556);
+    ASSERT_EQ(afterA.trace.size(), fresh.trace.size());
+    for (size_t i = 0; i < fresh.trace.size(); ++i) ASSERT_EQ(afterA.trace[i], fresh.trace[i]) << "line " << i;
+    EXPECT_TRUE(matchesStoredTrace(fresh.trace, "tests/game/world/replays/level_b.trace"));
+}
+
+TEST_F(WorldReplay, ABurstWhoseShotsSlotIsSpawnedAgainLeavesTheNewBubbleInPlay) {
+    startOneStage(levels::fewShots());
+    ASSERT_EQ(GameWorld::armedPowerUp, GameWorld::POWER_UP_BURST);
+    Script toPlay;
+    toPlay.ticks = 76;
+    replay.run(toPlay);
+    ASSERT_EQ(GameWorld::gameMode, GameWorld::MODE_PLAY);
+
+    // One shot into the open field above the launcher.
+    Script shot;
+    shot.ticks = 1;
+    shot.inputs = {shootAt(0, 200, 150)};
+    replay.run(shot);
+    ASSERT_EQ(GameWorld::activePowerUp, GameWorld::POWER_UP_BURST);
+    Entity* storage = EntityPool::resolve(GameWorld::projectile);
+    ASSERT_NE(storage, nullptr);
+    const int32_t shotSerial = storage->serial;
+
+    // It bursts at 800 ms and is taken off the field; the spawner's next
+    // bubble takes its slot before the burst ends at 1400 ms.
+    Script rest;
+    rest.ticks = 40;
+    replay.run(rest);
+    EXPECT_EQ(GameWorld::activePowerUp, GameWorld::NO_POWER_UP);
+    EXPECT_NE(storage->serial, shotSerial);
+    EXPECT_TRUE(EntityPool::resolve(GameWorld::projectile) == nullptr);
+    EXPECT_TRUE(storage->hasFlags(Entity::FLAG_IN_PLAY));
+    EXPECT_TRUE(storage->kind == 3 || storage->kind == 4) << int(storage->kind);
+    EXPECT_TRUE(matchesStoredTrace(replay.trace, "tests/game/world/replays/burst_slot_reused.trace"));
+}
+
+}  // namespace
+}  // namespace worldtest
