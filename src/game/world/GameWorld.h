@@ -15,6 +15,7 @@
 #include "game/world/EntityHandle.h"
 
 namespace kit {
+class AnimationPlayer;
 class BitmapFont;
 }
 
@@ -29,6 +30,7 @@ class Graphics;
 namespace world {
 
 class Entity;
+class StoryScreen;
 class ViewSeam;
 
 class GameWorld {
@@ -689,6 +691,32 @@ public:
     // A failed save has been logged (once a run).
     static bool saveFailureLogged;
     // ==== End of the play tick's block ==================================================================
+
+    // ---- Front end: the in-game lists' arrows (GameWorldFrontEnd.cpp) -----------------------------------
+    // The arrows of every in-game list, made by the in-game controller;
+    // none until then.
+    static std::shared_ptr<kit::AnimationPlayer> upArrowPlayer, downArrowPlayer;
+
+    // ==== Front end: stand-ins for the screens' operations (begin) ====================================
+    // What the in-game controller calls of the level and world-select
+    // screens' input, set-up and flow until the screens code brings them
+    // (GameWorldFrontEndStandIns.cpp). Each does nothing, but for the story,
+    // made on first use.
+    void levelKeyEvent(int32_t key, int32_t type);
+    void worldSelectKeyEvent(int32_t key, int32_t type);
+    void worldSelectPointerEvent(int32_t x, int32_t y, int32_t type);
+    // One loading step (0 first, 99 last).
+    void loadLevelStep(int32_t step);
+    void loadWorldSelectStep(int32_t step);
+    // One frame of dt ms; the request (worldRequest, or 3 to start a level).
+    int32_t updateWorldSelect(int32_t dt);
+    void paintWorldSelect(lcdui::Graphics& g);
+    // The world's StoryScreen, made on first use.
+    StoryScreen& storyScreen();
+    std::shared_ptr<StoryScreen> story;
+    // Set when the front end starts the game of worlds.
+    static bool freshEntry;
+    // ==== Front end: stand-ins (end) ==================================================================
 
     // ---- GameWorldSounds.cpp: sound effects -------------------------------------------------------
     static constexpr int32_t SOUND_BURST = 0xC0002;
