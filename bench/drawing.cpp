@@ -16,85 +16,12 @@
 #include <pixman.h>
 #include <png.h>
 
-#include "host/codec/HostImage.h"
+#include "DrawingFrame.h"
 #include "profile/lcdui/OutlineFont.h"
-#include "profile/lcdui/Raster.h"
 
 namespace {
 
-constexpr int W = 800, H = 600, SPRITE = 64;
-constexpr int kRects = 100, kSprites = 200, kStrings = 30, kEllipses = 50;
-constexpr int kEllipseW = 40, kEllipseH = 30;
-const std::u16string kText = u"Score 012345 Level 07";
-
-std::shared_ptr<host::HostImage> picture(int w, int h) {
-    auto p = std::make_shared<host::HostImage>();
-    p->width = w;
-    p->height = h;
-    p->pixels.assign(size_t(w) * size_t(h), 0xFFFFFFFFu);
-    return p;
-}
-
-// A ball with an anti-aliased edge: alpha 0 outside, 255 inside.
-std::shared_ptr<host::HostImage> sprite() {
-    auto s = picture(SPRITE, SPRITE);
-    for (int y = 0; y < SPRITE; ++y) {
-        for (int x = 0; x < SPRITE; ++x) {
-            const double d = std::hypot(x + 0.5 - 32, y + 0.5 - 32);
-            const double a = std::clamp(30.5 - d, 0.0, 1.0);
-            s->pixels[size_t(y * SPRITE + x)] =
-                uint32_t(a * 255 + 0.5) << 24 | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x40u;
-        }
-    }
-    return s;
-}
-
-std::shared_ptr<host::HostImage> background() {
-    auto b = picture(W, H);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) b->pixels[size_t(y * W + x)] = 0xFF000000u | uint32_t(x & 255) << 16 | uint32_t(y & 255) << 8 | 0x80u;
-    return b;
-}
-
-struct Pos {
-    int x, y;
-};
-std::vector<Pos> positions(int n, int w, int h, uint32_t seed) {
-    std::vector<Pos> v;
-    for (int i = 0; i < n; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        const int x = int((seed >> 8) % uint32_t(W - w));
-        seed = seed * 1103515245u + 12345u;
-        const int y = int((seed >> 8) % uint32_t(H - h));
-        v.push_back({x, y});
-    }
-    return v;
-}
-
-const auto& spriteImg() {
-    static auto s = sprite();
-    return s;
-}
-const auto& backgroundImg() {
-    static auto b = background();
-    return b;
-}
-const std::vector<Pos>& spritePos() {
-    static auto p = positions(kSprites, SPRITE, SPRITE, 7);
-    return p;
-}
-const std::vector<Pos>& rectPos() {
-    static auto p = positions(kRects, 64, 64, 11);
-    return p;
-}
-const std::vector<Pos>& textPos() {
-    static auto p = positions(kStrings, 200, 16, 13);
-    return p;
-}
-const std::vector<Pos>& ellipsePos() {
-    static auto p = positions(kEllipses, kEllipseW, kEllipseH, 17);
-    return p;
-}
+using namespace drawingbench;
 
 // ---- pixman set-up ------------------------------------------------------------------
 
@@ -185,29 +112,6 @@ struct Pixman {
     }
 };
 
-// ---- ours ------------------------------------------------------------------------------
-
-struct Ours {
-    std::shared_ptr<host::HostImage> dst = picture(W, H);
-    lcdui::Raster r{dst};
-    void rects() {
-        r.setColor(0x102030);
-        for (Pos p : rectPos()) r.fillRect(p.x, p.y, 64, 64);
-    }
-    void sprites() {
-        for (Pos p : spritePos()) r.drawImage(*spriteImg(), p.x, p.y);
-    }
-    void full() { r.drawImage(*backgroundImg(), 0, 0); }
-    void strings() {
-        r.setColor(0x204080);
-        for (Pos p : textPos()) r.drawString(kText, p.x, p.y + 12);
-    }
-    void ellipses() {
-        r.setColor(0x802010);
-        for (Pos p : ellipsePos()) r.fillArc(p.x, p.y, kEllipseW, kEllipseH, 0, 360);
-    }
-};
-
 // ---- memcpy of the same bytes -------------------------------------------------------------
 
 struct Copy {
@@ -249,10 +153,7 @@ template <class Engine>
 void frame(benchmark::State& state) {
     Engine& e = engine<Engine>();
     for (auto _ : state) {
-        e.full();
-        e.sprites();
-        e.strings();
-        e.ellipses();
+        typicalFrame(e);
         benchmark::ClobberMemory();
     }
 }
@@ -332,18 +233,8 @@ BENCHMARK(libpngDecode)->Name("libpng/decode_rgba")->Arg(0);
 BENCHMARK(spngDecode)->Name("spng/decode_indexed")->Arg(1);
 BENCHMARK(libpngDecode)->Name("libpng/decode_indexed")->Arg(1);
 
-// Keeps each run's time per iteration (ns) by name for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public TimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
-            std::string name = r.benchmark_name();
-            if (auto slash = name.find("/", name.find('/') + 1); slash != std::string::npos) name.resize(slash);
-            ns[name] = r.GetAdjustedRealTime();  // the time unit is nanoseconds
-        }
-    }
     void printRatios() const {
         std::printf("\n%-10s %12s %12s %12s %14s %14s\n", "work", "ours us", "pixman us", "memcpy us", "ours/pixman",
                     "ours/memcpy");
@@ -360,13 +251,6 @@ public:
                         s / l);
         }
     }
-
-private:
-    double get(const std::string& name) const {
-        auto it = ns.find(name);
-        return it == ns.end() ? NAN : it->second;
-    }
-    std::map<std::string, double> ns;
 };
 
 }  // namespace

@@ -839,6 +839,59 @@ void addMachines(ContentSet& set) {
     }
 }
 
+// ---- The intro's figures -------------------------------------------------------------------------
+// Five round creatures with eyes, standing on their bottom-centre hotspot,
+// each animation a pose: idle (bobbing), waving, crouched, jumping, and the
+// cheer of the centre figure (played once). The sky disc behind the story
+// is animation 1. The falling figures (animations 7 to 10) are the finales'.
+void creature(Pic& p, uint32_t c, int32_t lift, int32_t arm, bool cheer) {
+    const int32_t cy = -34 - lift;
+    p.disc(darker(c, 0.6), 0, -2, 26, 6);
+    p.disc(darker(c, 0.75), 0, cy, 30, 28);
+    p.disc(c, 0, cy - 2, 27, 25);
+    p.disc(lighter(c, 0.45), -9, cy - 12, 10, 7);
+    for (int32_t side : {-1, 1}) {
+        p.disc(0xFFFFFF, side * 10, cy - 4, 7);
+        p.disc(0x202020, side * 10 + 1, cy - 3, 3);
+        const int32_t ay = cheer ? cy - 34 : cy + 4 - (side == 1 ? arm : 0);
+        p.line(darker(c, 0.5), side * 26, cy + 4, side * 38, ay);
+        p.disc(darker(c, 0.8), side * 38, ay, 5);
+    }
+    p.disc(0x803020, 0, cy + 10, cheer ? 8 : 6, cheer ? 6 : 3);
+}
+
+void addStoryFigures(ContentSet& set) {
+    struct Pose {
+        int32_t id;
+        uint32_t colour;
+        int32_t frames;
+    };
+    // 0 the hero idle, 3 a friend idle, 4 a friend waving, 5 the jump.
+    for (const Pose& pose : {Pose{0x390013, 0xF06040, 6}, {0x390014, 0x50A0F0, 6}, {0x390019, 0x70D060, 6},
+                             {0x39001E, 0xE0C040, 8}}) {
+        Pic p(44, 110, 88, 116);
+        for (int32_t f = 0; f < pose.frames; ++f) {
+            p.frame(120);
+            const int32_t lift = pose.id == 0x39001E ? int32_t(std::lround(24 * std::sin(PI * f / pose.frames))) : f % 2;
+            creature(p, pose.colour, lift, pose.id == 0x390019 ? 6 * (f % 3) : 0, false);
+        }
+        set.put(pose.id, p.build());
+    }
+    // 6 the cheer, played once: the figure jumps with its arms up.
+    {
+        Pic p(44, 130, 88, 136);
+        for (int32_t f = 0; f < 6; ++f) creature(p.frame(140), 0xC070E0, 4 * f, 0, true);
+        set.put(0x390015, p.build());
+    }
+    // 1 the sky disc behind the story: rings of lighter blue.
+    {
+        Pic p(300, 300, 600, 600);
+        p.frame(1000);
+        for (int32_t k = 0; k < 6; ++k) p.disc(mix(0x3C8CD8, 0xB8E4FA, k / 5.0), 0, 0, 300 - 50 * k);
+        set.put(0x390006, p.build());
+    }
+}
+
 // ---- Menu images ----------------------------------------------------------------------------------
 void addMenuImages(ContentSet& set) {
     const auto& o = GameView::overlayIds;
@@ -1091,6 +1144,7 @@ void addViewImages(ContentSet& set) {
     addWalls(set);
     addScenery(set);
     addMachines(set);
+    addStoryFigures(set);
     addMenuImages(set);
     addCommonImages(set);
     addBackdropSprites(set);

@@ -380,14 +380,14 @@ public:
 
     // ---- GameViewFills.cpp: fills, masks, dot shapes, wall tiles -----------------------------
     // Two black bars of ((viewHeight >> 4) x amount) >> 8 lines.
-    void drawLetterbox(lcdui::Graphics& g, int32_t amount) const;
+    void drawLetterbox(lcdui::Graphics& g, int32_t amount) const override;
     // The view covered by one fade strip: the most opaque at elapsed 0,
     // none once elapsed reaches total.
-    void drawFadeOverlay(lcdui::Graphics& g, int32_t elapsed, int32_t total) const;
+    void drawFadeOverlay(lcdui::Graphics& g, int32_t elapsed, int32_t total) const override;
     // A filled annulus in the current colour, one-pixel rows.
     void fillRing(lcdui::Graphics& g, int32_t cx, int32_t cy, int32_t radius, int32_t thickness) const;
     // The view outside the ellipse of radii rx, ry filled in colour.
-    void drawIrisMask(lcdui::Graphics& g, int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t colour) const;
+    void drawIrisMask(lcdui::Graphics& g, int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t colour) const override;
     // Dot shape `shape` at (x, y); scale 128 = its own spacing, 256 twice it.
     void drawLayerShape(lcdui::Graphics& g, int32_t shape, int32_t x, int32_t y, int32_t scale, bool outlined) const;
     void drawWallRow(lcdui::Graphics& g, int32_t x, int32_t y, int32_t tiles, bool capped) const;
@@ -481,7 +481,7 @@ public:
     void updateEffects(int32_t dt) override;
     // The live effects of one layer, slot order; scrolled subtracts the
     // scroll position (never for kinds 22 and 23).
-    void paintEffects(lcdui::Graphics& g, int32_t layer, bool scrolled);
+    void paintEffects(lcdui::Graphics& g, int32_t layer, bool scrolled) override;
     void clearEffects() override;
     void killEffects() override;
     // Every 300 ms of dt, eight sparkles (kind 22) at a random point of
@@ -560,7 +560,7 @@ public:
     void drawTextLines(lcdui::Graphics& g, std::span<const lang::String16> lines, const kit::BitmapFont& font,
                        int32_t x, int32_t y) const;
     // The width of the HUD frame's top edge; 0 without the frame.
-    int32_t hudIconWidth();
+    int32_t hudIconWidth() override;
 
     static constexpr int32_t HUD_PANEL_COLOUR = 0xEFEF63;
 
@@ -630,7 +630,7 @@ public:
     // front-end placements (no bobbing, a ground sprite on the bottom edge).
     void drawGradientPanel(lcdui::Graphics& g, int32_t layer, bool frontEnd);
     // Layers 0 to 5.
-    void drawGradientPanelRows(lcdui::Graphics& g, bool frontEnd);
+    void drawGradientPanelRows(lcdui::Graphics& g, bool frontEnd) override;
     // The in-play menu's growing box with its two turning dot circles, while
     // the menu state is above 1.
     void paintMenuPanel(lcdui::Graphics& g);
@@ -650,13 +650,7 @@ public:
     int32_t levelStripCellX(int32_t i);
 
     // The overlay's layout, shared by its painter and the world-select
-    // screen's pointer regions. Boxes are x, y, w, h in screen pixels.
-    struct Box {
-        int32_t x = 0, y = 0, w = 0, h = 0;
-        bool contains(int32_t px, int32_t py) const {
-            return px >= x && py >= y && int64_t(px) < int64_t(x) + w && int64_t(py) < int64_t(y) + h;
-        }
-    };
+    // screen's pointer regions (the seam's Box: x, y, w, h in screen pixels).
     struct OverlayLayout {
         // The title row's centre line and the arrows' hotspots on it.
         int32_t titleY = 0;
@@ -698,12 +692,23 @@ public:
     void paintLevelDecorations(lcdui::Graphics& g);
     void paintHeadsUp(lcdui::Graphics& g);
 
-    // ---- GameViewStandIns.cpp: what the screens build ---------------------------------------
-    // The level-complete screen's results list and level strip, which the
-    // screens build.
-    void openResultsList(int32_t kind) override;
-    void buildLevelStrip() override;
-    void openMessagePanel(int32_t icon, int32_t title, int32_t text, int32_t extra) override;
+    // ---- GameViewScreens.cpp: what the world's lists and the story screens take from the view ----------
+    // The overlay's pointer regions (from overlayLayout) and the strip's tiles.
+    SelectRegions selectRegions() override;
+    Box levelTile(int32_t i) override;
+    bool menuBackdropReady() const override;
+    Sprite ratingPicture(int32_t rating) override;
+    Sprite listPicture() override;
+    Sprite featureIcon(int32_t feature) override;
+    Sprite featureBadge() override;
+    bool playImagesLoaded() const override;
+    std::shared_ptr<lcdui::Image> fadeStrip(int32_t k) override;
+    void paintLauncherAt(lcdui::Graphics& g, int32_t x, int32_t y, bool preview, int32_t launcherClock) override;
+    void drawBubble(lcdui::Graphics& g, int32_t colour, int32_t x, int32_t y) override;
+    Sprite titlePicture(int32_t i) override;
+    Sprite loadSprite(const std::vector<int32_t>& ids) override { return spriteFromIds(ids); }
+    void drawTimedSprite(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, bool loop, int32_t ms, int32_t x,
+                         int32_t y) override;
 
 private:
     // The scene's steps.

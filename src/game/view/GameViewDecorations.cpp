@@ -31,8 +31,8 @@ constexpr int32_t FINALE_MS = 800;
 // A level coordinate (whole pixels) in view pixels.
 int32_t toView(int32_t v) { return sar(wmul(v, 512), 8); }
 
-// Place i of the level objects; none for an empty one (the places an
-// object group leaves over).
+// Place i of the level objects. Guarded: an empty place (those an object
+// group leaves over) is none, and every decoration skips it.
 const Entity* object(int32_t i) { return GameWorld::levelObject(i); }
 
 // How many of n objects show while they appear over GROW_MS of a clock.
@@ -159,7 +159,9 @@ void GameView::paintChain(Graphics& g, int32_t t) {
     auto at = [&](const Entity& o) {
         return std::pair{wsub(toView(sar(o.x, 16)), scrollX), wsub(toView(sar(o.y, 16)), scrollY)};
     };
-    // The links at every odd node and halfway to the neighbours that exist.
+    // The links at every odd node and halfway to its neighbours. Guarded:
+    // only toward neighbours that exist and show; the last odd node of an
+    // even count has no right-hand one.
     for (int32_t i = 1; i < shown; i += 2) {
         const Entity* o = object(i);
         if (!o) continue;

@@ -49,12 +49,10 @@ constexpr int32_t MENU_DOT_OUTER = 8, MENU_DOT_INNER = 13;
 bool worldInRange(int32_t w) { return w >= 0 && w < GameView::WORLDS; }
 
 // Levels of the current world; none outside the table.
-int32_t levelsOfWorld() {
-    const int32_t w = GameWorld::currentWorld;
-    return worldInRange(w) ? TuningTables::worldLevels[size_t(w)].size() : 0;
-}
+int32_t levelsOfWorld() { return GameWorld::levelCount(GameWorld::currentWorld); }
 
-// Row `row` of worldTexts; none when the screens have not made it.
+// Row `row` of worldTexts. Guarded: a row the screens have not made is
+// none, and its text draws nothing.
 const std::vector<lang::String16>* textRow(int32_t row) {
     if (row < 0 || size_t(row) >= GameWorld::worldTexts.size()) return nullptr;
     return &GameWorld::worldTexts[size_t(row)];

@@ -13,14 +13,18 @@
 #include <vector>
 
 #include "game/world/EntityHandle.h"
+#include "lang/Lang.h"
 
 namespace kit {
-class AnimationPlayer;
 class BitmapFont;
 }
 
 namespace frontend {
 class MenuList;
+}
+
+namespace kit {
+class AnimationPlayer;
 }
 
 namespace lcdui {
@@ -329,6 +333,8 @@ public:
     static int32_t lastUnlockedWorld();
     // 1 + completed levels of the world, at most its level count.
     static int32_t countOpenLevels(int32_t world);
+    // The levels of a world; 0 for a world outside the table.
+    static int32_t levelCount(int32_t world);
     static bool specialModeActive();
     static void setModeRuleOff(bool off);
     static int32_t manhattanDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
@@ -340,8 +346,8 @@ public:
     static int32_t specialRuleClock;
 
     // ==== Scene: what the view paints of the world select and the screens (begin) ====
-    // Fields whose logic comes with the screens' set-up; here their
-    // class-initialisation values (GameWorldSceneFields.cpp). The level
+    // Fields whose logic comes with the screens' set-up and lists; here
+    // their class-initialisation values (GameWorldSceneFields.cpp). The
     // strip's cursor and clocks are the play tick's.
     // The level strip's lists, one per level of the current world, and their
     // size; the in-play menu panel's size.
@@ -692,31 +698,112 @@ public:
     static bool saveFailureLogged;
     // ==== End of the play tick's block ==================================================================
 
-    // ---- Front end: the in-game lists' arrows (GameWorldFrontEnd.cpp) -----------------------------------
-    // The arrows of every in-game list, made by the in-game controller;
-    // none until then.
-    static std::shared_ptr<kit::AnimationPlayer> upArrowPlayer, downArrowPlayer;
+    // ==== Screens: the results list, the in-play lists, the play screens' input, set-up and flow (begin) ====
+    // The world's own lists (the results list, the level strip, the message
+    // panel), the key and pointer handlers of the level and world-select
+    // screens, their staged set-up and the world-select screen's flow. The
+    // intro and the ending are the StoryScreen's (StoryScreen.h).
+    using Sprite = std::shared_ptr<kit::AnimationPlayer>;
 
-    // ==== Front end: stand-ins for the screens' operations (begin) ====================================
-    // What the in-game controller calls of the level and world-select
-    // screens' input, set-up and flow until the screens code brings them
-    // (GameWorldFrontEndStandIns.cpp). Each does nothing, but for the story,
-    // made on first use.
+    // Soft-key commands of the play screens (keys of the kit's command table).
+    static constexpr int32_t COMMAND_SELECT = 0;
+    static constexpr int32_t COMMAND_BACK = 1;
+    static constexpr int32_t COMMAND_PANEL = 5;
+    static constexpr int32_t COMMAND_PAUSE = 9;
+    static constexpr int32_t COMMAND_QUIT = 13;
+    static constexpr int32_t COMMAND_SKIP = 14;
+    static constexpr int32_t COMMAND_RETRY = 23;
+    static constexpr int32_t COMMAND_CONFIRM = 32;
+    // Key and pointer event types: press, release, repeat, soft-key command;
+    // pointer drag.
+    static constexpr int32_t KEY_PRESS = 0, KEY_RELEASE = 1, KEY_REPEAT = 2, KEY_COMMAND = 3;
+    static constexpr int32_t POINTER_PRESS = 0, POINTER_DRAG = 6;
+    // menuState once the in-play menu is fully open.
+    static constexpr int32_t MENU_OPEN = 1000;
+    // Progress flags of the screens: the intro seen, the game of worlds
+    // entered once.
+    static constexpr int32_t FLAG_INTRO_SEEN = 0x400;
+    static constexpr int32_t FLAG_WORLDS_ENTERED = 0x800;
+    // The world-select screen's panels.
+    static constexpr int32_t PANEL_WORLDS = 0, PANEL_STRIP = 1, PANEL_ADVANCE = 2, PANEL_UNLOCK = 3, PANEL_ENDING = 4,
+                             PANEL_NOTICE = 5, PANEL_FADE_OUT = 6;
+    // The level data's resource id.
+    static constexpr int32_t LEVEL_DATA_ID = 0xC000A;
+
+    // ---- GameWorldResults.cpp: the results list -----------------------------------------------------
+    // The results panel of a completed (failed false) or failed level, unless
+    // an in-play menu is shown already.
+    static void openResultsList(bool failed);
+    // "mm:ss" of a time in ms (each part at least two digits).
+    static lang::String16 timeText(int32_t ms);
+
+    // ---- GameWorldPanels.cpp: the level strip and the message panel ---------------------------------
+    // One list per level of the current world, each stripItemWidth by
+    // stripItemHeight.
+    static void buildLevelStrip();
+    // The in-play message panel, only while none is shown: an icon (none),
+    // a title and two texts (text ids, -1 none).
+    static void openMessagePanel(Sprite icon, int32_t title, int32_t text, int32_t extra);
+    // A list's own player over a view picture's animations, from its first
+    // frame; none for an absent picture.
+    static Sprite listPlayer(const Sprite& picture);
+
+    // The level strip's lists and their size, the message panel's size: the
+    // scene's block above. The arrows of every in-game list; none until the controller makes them.
+    static Sprite upArrowPlayer, downArrowPlayer;
+
+    // ---- GameWorldInput.cpp: keys and pointer of the level and world-select screens ------------------
+    // Digits, '*' and '#' as they are; the game actions UP, DOWN, LEFT,
+    // RIGHT and FIRE as '2', '8', '4', '6' and '5'; anything else 0.
+    static int32_t normaliseKey(int32_t key);
+    // type: KEY_PRESS, KEY_RELEASE, KEY_REPEAT or KEY_COMMAND (key = the command).
     void levelKeyEvent(int32_t key, int32_t type);
     void worldSelectKeyEvent(int32_t key, int32_t type);
+    // (x, y) screen pixels; POINTER_PRESS, or POINTER_DRAG on the strip.
     void worldSelectPointerEvent(int32_t x, int32_t y, int32_t type);
+    // The world-select screen's message panel closes: the panel's soft keys
+    // and fresh input, and after the ending's panel the fade-out.
+    static void closeWorldSelectPanel();
+
+    // worldRequest (the tick's) on the world-select screen: 1 the in-game
+    // menu, 2 the end of the fade-out, 4 quit the world select;
+    // updateWorldSelect returns 3 to start the chosen level.
+
+    // ---- GameWorldScreenSetup.cpp: the staged set-up of the level and world-select screens -----------
     // One loading step (0 first, 99 last).
     void loadLevelStep(int32_t step);
     void loadWorldSelectStep(int32_t step);
+    // The world's StoryScreen, made on first use.
+    StoryScreen& storyScreen();
+    // Step 0's texts and flags (the intro's step 0 runs them too).
+    static void prepareLevelTexts();
+    // worldTexts from worldTextTable, clear of the HUD frame's icons.
+    static void wrapWorldTexts();
+
+    // The story of this world (none until first used).
+    std::shared_ptr<StoryScreen> story;
+    // Set when the front end starts the game of worlds; step 99 of the
+    // world-select screen reads and clears it.
+    static bool freshEntry;
+    // featureTitles, levelMessage, endlessIntroLines and worldTexts: the
+    // scene's block above; bestScoreBefore and the endless clocks the tick's.
+
+    // ---- GameWorldWorldSelect.cpp: the world-select screen's flow --------------------------------------
     // One frame of dt ms; the request (worldRequest, or 3 to start a level).
     int32_t updateWorldSelect(int32_t dt);
     void paintWorldSelect(lcdui::Graphics& g);
-    // The world's StoryScreen, made on first use.
-    StoryScreen& storyScreen();
-    std::shared_ptr<StoryScreen> story;
-    // Set when the front end starts the game of worlds.
-    static bool freshEntry;
-    // ==== Front end: stand-ins (end) ==================================================================
+    // One frame of panel states 0, 1 (true: start the chosen level) and 2;
+    // the message panel's opening and its list.
+    void worldChoiceFrame();
+    bool levelStripFrame(int32_t dt);
+    static void stripAdvanceFrame(int32_t dt);
+    static void panelTail(int32_t dt);
+
+    // World-select state besides the tick's: the level the strip cursor
+    // left at the last step; ms in the ending and its fade-out.
+    static int32_t previousLevel;
+    static int32_t endingClock;
+    // ==== Screens (end) ===========================================================================
 
     // ---- GameWorldSounds.cpp: sound effects -------------------------------------------------------
     static constexpr int32_t SOUND_BURST = 0xC0002;
@@ -747,6 +834,7 @@ private:
     static void initPhysics();
     static void initTick();
     static void initSceneFields();
+    static void initScreens();
     // Runs the init functions once, at program start.
     static const bool classInitialised;
 };

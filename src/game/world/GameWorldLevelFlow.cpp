@@ -42,7 +42,6 @@ constexpr int32_t ENDLESS_MESSAGE_MS = 2000;
 constexpr int32_t MIN_ADVANCE_SECONDS = 10;
 constexpr int32_t MIN_SHOTS_PER_ADVANCE = 5;
 
-constexpr int32_t MENU_OPEN = 1000;
 constexpr int32_t CAMERA_CENTRE_X = 400, CAMERA_CENTRE_Y = 300;
 
 // The record of the current level; none outside the table.

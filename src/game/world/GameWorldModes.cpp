@@ -33,14 +33,6 @@ int32_t GameWorld::hintClock;
 
 namespace {
 
-// Soft-key commands of the play and world-select screens.
-constexpr int32_t COMMAND_SELECT = 0;
-constexpr int32_t COMMAND_BACK = 1;
-constexpr int32_t COMMAND_PANEL = 5;
-constexpr int32_t COMMAND_PAUSE = 9;
-constexpr int32_t COMMAND_QUIT = 13;
-constexpr int32_t COMMAND_RETRY = 23;
-
 // First-time hints: the progress flag that marks each as seen, its text.
 constexpr int32_t FLAG_FADE_HINT = 0x4;
 constexpr int32_t FLAG_FEW_SHOTS_HINT = 0x8;
@@ -104,8 +96,8 @@ void enterComplete() {
     GameWorld::closeHint();
     GameWorld::playSound(GameWorld::SOUND_LEVEL_COMPLETE);
     GameWorld::view->overlayTimer = 0;
-    GameWorld::view->openResultsList(0);
-    GameWorld::view->buildLevelStrip();
+    GameWorld::openResultsList(false);
+    GameWorld::buildLevelStrip();
 }
 
 void enterStageCleared() {

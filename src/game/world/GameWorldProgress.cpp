@@ -13,14 +13,8 @@ int32_t GameWorld::specialRuleClock;
 
 namespace {
 
-// Levels of a world; 0 for a world outside the table.
-int32_t levelsIn(int32_t world) {
-    if (world < 0 || world >= TuningTables::WORLDS) return 0;
-    return int32_t(TuningTables::worldLevels[size_t(world)].size());
-}
-
 bool lastLevelCompleted(int32_t world) {
-    const int32_t slot = GameWorld::levelSlot(world, levelsIn(world) - 1);
+    const int32_t slot = GameWorld::levelSlot(world, GameWorld::levelCount(world) - 1);
     return GameWorld::levelRecords[size_t(slot)][0] > 0;
 }
 
@@ -39,6 +33,11 @@ void GameWorld::setProgressFlag(int32_t mask) {
 
 bool GameWorld::hasProgressFlag(int32_t mask) { return (progressFlags & mask) != 0; }
 
+int32_t GameWorld::levelCount(int32_t world) {
+    if (world < 0 || world >= TuningTables::WORLDS) return 0;
+    return TuningTables::worldLevels[size_t(world)].size();
+}
+
 bool GameWorld::isLevelLocked(int32_t world, int32_t level) { return level >= countOpenLevels(world); }
 
 bool GameWorld::isWorldLocked(int32_t world) {
@@ -55,7 +54,7 @@ int32_t GameWorld::lastUnlockedWorld() {
 }
 
 int32_t GameWorld::countOpenLevels(int32_t world) {
-    const int32_t n = levelsIn(world);
+    const int32_t n = levelCount(world);
     if (n < 1) return n;
     int32_t open = 1;
     for (int32_t i = 0; i < n; ++i)

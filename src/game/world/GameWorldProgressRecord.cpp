@@ -151,7 +151,7 @@ void GameWorld::setPanelState(int32_t state, bool refresh) {
     gameMode = MODE_NONE;
     if (state == 1) {
         view->killEffects();
-        view->buildLevelStrip();
+        buildLevelStrip();
         // Guarded: a world outside the table keeps the level it has.
         if (currentWorld >= 0 && currentWorld < int32_t(worldLevelChoice.size()))
             currentLevel = worldLevelChoice[size_t(currentWorld)];
@@ -161,7 +161,7 @@ void GameWorld::setPanelState(int32_t state, bool refresh) {
         endingSeen = true;
         saveProgress();
     } else if (state == 0 && panelState == 5) {
-        view->openMessagePanel(0, 50, 49, -1);
+        openMessagePanel(nullptr, 50, 49, -1);
     } else if (state == 5) {
         noticeClock = 0;
     }

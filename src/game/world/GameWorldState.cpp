@@ -76,7 +76,7 @@ std::shared_ptr<kit::BitmapFont> GameWorld::mainFont, GameWorld::altFont, GameWo
 // order of the translation units.
 const bool GameWorld::classInitialised =
     (initNumerics(), initPops(), initState(), initPowerUps(), initLauncher(), initProgress(), initModes(), initLevel(),
-     initSpawners(), initPhysics(), initTick(), initSceneFields(), true);
+     initSpawners(), initPhysics(), initTick(), initSceneFields(), initScreens(), true);
 
 void GameWorld::initState() {
     // The constructor sets the screen size.
@@ -155,6 +155,7 @@ void GameWorld::resetForTests() {
     initPhysics();
     initTick();
     initSceneFields();
+    initScreens();
 }
 
 }  // namespace world

@@ -134,7 +134,7 @@ int32_t GameWorld::updateWorld(int32_t dt) {
         case MODE_FAILED:
             if (failClock >= FAIL_WAIT) {
                 refreshSoftKeys();
-                view->openResultsList(1);
+                openResultsList(true);
             }
             updateHint(dt);
             physicsStep(dt);

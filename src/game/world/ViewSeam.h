@@ -5,10 +5,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kit {
+class AnimationPlayer;
+}
 
 namespace lcdui {
 class Graphics;
-}
+class Image;
+}  // namespace lcdui
 
 namespace world {
 
@@ -97,18 +104,68 @@ public:
     int32_t viewHeight = 600;
     // ==== End of the menu lists' block ==========================================
 
-    // ---- Levels: level start and game modes (begin) -------------------------------------
-    // Stand-ins for the level-complete screen's results list (kind 0 the
-    // results menu) and its level strip, which the screens code owns.
-    virtual void openResultsList(int32_t kind) = 0;
-    virtual void buildLevelStrip() = 0;
-    // ---- Levels: level start and game modes (end) ---------------------------------------
+    // ---- Screens: what the world's lists, the world select, the intro and the ending use (begin) ----
+    using Sprite = std::shared_ptr<kit::AnimationPlayer>;
+    // Pictures the world's lists show, none while not loaded: the rating
+    // animation of rating 0..2, the results list's picture, the icon of
+    // feature 0..8, the badge of the first special feature.
+    virtual Sprite ratingPicture(int32_t rating) = 0;
+    virtual Sprite listPicture() = 0;
+    virtual Sprite featureIcon(int32_t feature) = 0;
+    virtual Sprite featureBadge() = 0;
+    // The width of the HUD frame's icon; 0 without the frame.
+    virtual int32_t hudIconWidth() = 0;
+    // The play images of loadedWorld are loaded; the menu backdrop is built.
+    virtual bool playImagesLoaded() const = 0;
+    virtual bool menuBackdropReady() const = 0;
+    // Fade strip k, 0 the faintest .. 15 opaque; none before they are built.
+    virtual std::shared_ptr<lcdui::Image> fadeStrip(int32_t k) = 0;
 
-    // ---- Play tick: world-select stand-in (begin) ----------------------------------------
-    // Stand-in for the in-play message panel, which the screens code owns:
-    // an icon image (0 none), title and text ids and one more line (-1 none).
-    virtual void openMessagePanel(int32_t icon, int32_t title, int32_t text, int32_t extra) = 0;
-    // ---- Play tick: world-select stand-in (end) ------------------------------------------
+    // The world-select overlay's regions as its painter lays them out now:
+    // x, y, w, h in screen pixels.
+    struct Box {
+        int32_t x = 0, y = 0, w = 0, h = 0;
+        bool contains(int32_t px, int32_t py) const {
+            return px >= x && py >= y && int64_t(px) < int64_t(x) + w && int64_t(py) < int64_t(y) + h;
+        }
+    };
+    struct SelectRegions {
+        Box leftArrow, rightArrow;
+        // The current world's text block (world choice).
+        Box textBlock;
+        // The strip's band between the arrows (level strip).
+        Box stripBand;
+    };
+    virtual SelectRegions selectRegions() = 0;
+    // The tile of level i on the strip, laid out from the strip's scroll.
+    virtual Box levelTile(int32_t i) = 0;
+
+    // Painters of the screens around play, drawn unscrolled.
+    // The current world's six background layers.
+    virtual void drawGradientPanelRows(lcdui::Graphics& g, bool frontEnd) = 0;
+    // The live effects of layer 0 (below) or 1 (above).
+    virtual void paintEffects(lcdui::Graphics& g, int32_t layer, bool scrolled) = 0;
+    // The launcher at (x, y) in its still pose when preview is set, its
+    // layers on the clock launcherClock.
+    virtual void paintLauncherAt(lcdui::Graphics& g, int32_t x, int32_t y, bool preview, int32_t launcherClock) = 0;
+    // The big bubble sprite of colour 1..6 at (x, y).
+    virtual void drawBubble(lcdui::Graphics& g, int32_t colour, int32_t x, int32_t y) = 0;
+    // Title picture i (0 or 1) of the intro; none while not loaded.
+    virtual Sprite titlePicture(int32_t i) = 0;
+    // A looping sprite with one animation per image resource id; a missing
+    // image is the kit's default sprite.
+    virtual Sprite loadSprite(const std::vector<int32_t>& ids) = 0;
+    // Animation `animation` of sprite (looping or played once) from its
+    // first frame, advanced by ms, drawn with its hotspot at (x, y). A
+    // looping one advances by ms modulo its total time. Nothing for an
+    // absent sprite or animation.
+    virtual void drawTimedSprite(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, bool loop, int32_t ms,
+                                 int32_t x, int32_t y) = 0;
+    virtual void drawFadeOverlay(lcdui::Graphics& g, int32_t elapsed, int32_t total) const = 0;
+    virtual void drawIrisMask(lcdui::Graphics& g, int32_t cx, int32_t cy, int32_t rx, int32_t ry,
+                              int32_t colour) const = 0;
+    virtual void drawLetterbox(lcdui::Graphics& g, int32_t amount) const = 0;
+    // ---- Screens (end) --------------------------------------------------------------------------------
 
     // ---- Fields the world reads and writes ------------------------------------------
     // The background camera's position, 16.16.
@@ -178,13 +235,28 @@ public:
     // Menu lists' block.
     void drawMenuBackdrop(lcdui::Graphics&) override {}
     void updateAmbientParticles() override {}
-    // Levels (begin)
-    void openResultsList(int32_t) override {}
-    void buildLevelStrip() override {}
-    // Levels (end)
-    // Play tick (begin)
-    void openMessagePanel(int32_t, int32_t, int32_t, int32_t) override {}
-    // Play tick (end)
+    // Screens (begin)
+    Sprite ratingPicture(int32_t) override { return nullptr; }
+    Sprite listPicture() override { return nullptr; }
+    Sprite featureIcon(int32_t) override { return nullptr; }
+    Sprite featureBadge() override { return nullptr; }
+    int32_t hudIconWidth() override { return 0; }
+    bool playImagesLoaded() const override { return false; }
+    bool menuBackdropReady() const override { return false; }
+    std::shared_ptr<lcdui::Image> fadeStrip(int32_t) override { return nullptr; }
+    SelectRegions selectRegions() override { return {}; }
+    Box levelTile(int32_t) override { return {}; }
+    void drawGradientPanelRows(lcdui::Graphics&, bool) override {}
+    void paintEffects(lcdui::Graphics&, int32_t, bool) override {}
+    void paintLauncherAt(lcdui::Graphics&, int32_t, int32_t, bool, int32_t) override {}
+    void drawBubble(lcdui::Graphics&, int32_t, int32_t, int32_t) override {}
+    Sprite titlePicture(int32_t) override { return nullptr; }
+    Sprite loadSprite(const std::vector<int32_t>&) override { return nullptr; }
+    void drawTimedSprite(lcdui::Graphics&, const Sprite&, int32_t, bool, int32_t, int32_t, int32_t) override {}
+    void drawFadeOverlay(lcdui::Graphics&, int32_t, int32_t) const override {}
+    void drawIrisMask(lcdui::Graphics&, int32_t, int32_t, int32_t, int32_t, int32_t) const override {}
+    void drawLetterbox(lcdui::Graphics&, int32_t) const override {}
+    // Screens (end)
 };
 
 }  // namespace world

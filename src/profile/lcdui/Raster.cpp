@@ -34,15 +34,27 @@ inline uint32_t blendOpaqueDst(uint32_t d, uint32_t s, uint32_t a) {
     return 0xFF000000u | rb | g << 8;
 }
 
-// n pixels of colour c from p.
+// n pixels of colour c from p: unaligned up to the first 16-byte boundary,
+// then whole cache lines of aligned stores, then the rest.
 inline void fillRow(uint32_t* p, int64_t n, uint32_t c) {
 #if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi32(int(c));
-    for (; n >= 8; n -= 8, p += 8) {
+    if (n >= 8) {
+        const __m128i v = _mm_set1_epi32(int(c));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), v);
+        const int64_t lead = int64_t((16 - (reinterpret_cast<uintptr_t>(p) & 15)) & 15) / 4;
+        p += lead;
+        n -= lead;
+        for (; n >= 16; n -= 16, p += 16) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
+            _mm_store_si128(reinterpret_cast<__m128i*>(p + 4), v);
+            _mm_store_si128(reinterpret_cast<__m128i*>(p + 8), v);
+            _mm_store_si128(reinterpret_cast<__m128i*>(p + 12), v);
+        }
+        for (; n >= 4; n -= 4, p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
+        // The last partial vector overlaps pixels already filled.
+        if (n > 0) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), v);
+        return;
     }
-    for (; n >= 4; n -= 4, p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 #endif
     for (; n > 0; --n) *p++ = c;
 }
@@ -249,7 +261,12 @@ void Raster::fillDevice(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     x1 = std::min<int64_t>(x1, clip_.x1);
     y1 = std::min<int64_t>(y1, clip_.y1);
     if (x0 >= x1 || y0 >= y1) return;
-    for (int64_t y = y0; y < y1; ++y) fillRow(row(int(y)) + x0, x1 - x0, color_);
+    // The row pointer steps by the stride: the stores may alias the
+    // target's fields, which would otherwise be read again for every row.
+    const size_t stride = size_t(target_->width);
+    uint32_t* p = row(int(y0)) + x0;
+    const uint32_t c = color_;
+    for (int64_t y = y0; y < y1; ++y, p += stride) fillRow(p, x1 - x0, c);
 }
 
 void Raster::fillRect(int x, int y, int w, int h) {

@@ -60,12 +60,16 @@ TEST_F(Backdrop, TheIslandByKindOnEveryBuild) {
         for (int32_t f : {GameView::ITEM_U, GameView::ITEM_W}) {
             // Cells are 39 pixels apart about the centre.
             const int32_t offset = (b[f] + 390 + 390) % 39 - (b[f] + 390 + 390) % 39 / 20 * 39;
-            if (!dot) EXPECT_EQ(offset, 0) << i;
+            if (!dot) {
+                EXPECT_EQ(offset, 0) << i;
+            }
             EXPECT_GE(offset, -10);
             EXPECT_LE(offset, 9);
             moved += a[f] != b[f];
         }
-        if (!dot) EXPECT_EQ(a, b) << i;
+        if (!dot) {
+            EXPECT_EQ(a, b) << i;
+        }
     }
     EXPECT_GT(moved, 100);
 }
@@ -81,7 +85,9 @@ TEST_F(Backdrop, ProjectionOrder) {
             const int32_t a = view->backdropOrder[k], b = view->backdropOrder[k + 1];
             ASSERT_GT(p[size_t(a)][GameView::ITEM_DEPTH], 0);
             ASSERT_GE(p[size_t(a)][GameView::ITEM_DEPTH], p[size_t(b)][GameView::ITEM_DEPTH]) << angle;
-            if (p[size_t(a)][GameView::ITEM_DEPTH] == p[size_t(b)][GameView::ITEM_DEPTH]) ASSERT_LT(a, b);
+            if (p[size_t(a)][GameView::ITEM_DEPTH] == p[size_t(b)][GameView::ITEM_DEPTH]) {
+                ASSERT_LT(a, b);
+            }
         }
         const auto& last = p[size_t(view->backdropCount - 1)];
         EXPECT_EQ(view->projectionScratch[0], last[GameView::ITEM_SCREEN_X]);

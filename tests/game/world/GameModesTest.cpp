@@ -7,6 +7,7 @@
 #include "LevelScene.h"
 #include "TestSupport.h"
 #include "content/ContentSet.h"
+#include "game/world/TuningTables.h"
 #include "host/FileIO.h"
 
 namespace worldtest {
@@ -23,7 +24,8 @@ TEST_F(GameModes, EveryModeEndsWithClearedInputAndItsSoftKeys) {
         Keys keys;
     };
     const Case cases[] = {
-        {0, 0, {9}}, {1, 0, {}},    {2, 0, {}},    {3, 0, {9}},    {4, 0, {}},    {5, 0, {1}}, {-1, 0, {}},
+        // Completing a level opens its results list: the menu's soft key.
+        {0, 0, {9}}, {1, 0, {}},    {2, 0, {1}},   {3, 0, {9}},    {4, 0, {}},    {5, 0, {1}}, {-1, 0, {}},
         {0, 1000, {1}}, {1, 1000, {}}, {2, 1000, {1}}, {3, 400, {1}}, {4, 1000, {1}}, {5, 1000, {1}},
     };
     for (const Case& c : cases) {
@@ -135,8 +137,9 @@ TEST_F(GameModes, CompletingOpensTheResultsAndTheStrip) {
     GameWorld::showHint(u"hint");
     GameWorld::setGameMode(GameWorld::MODE_COMPLETE);
     EXPECT_EQ(view.overlayTimer, 0);
-    EXPECT_EQ(view.named("openResultsList"), (std::vector<ViewCall>{{"openResultsList", {0}}}));
-    EXPECT_EQ(view.named("buildLevelStrip").size(), 1u);
+    ASSERT_NE(GameWorld::menuList, nullptr);
+    EXPECT_EQ(GameWorld::menuState, 1);
+    EXPECT_EQ(GameWorld::levelStrip.size(), world::TuningTables::worldLevels[0].size());
     EXPECT_EQ(GameWorld::hintState, 3);
 }
 
@@ -212,7 +215,9 @@ TEST_F(SoftKeysAndFrameClock, TheSoftKeysOfAModeRestartTheFrameClockButThoseOfAF
     GameWorld::refreshSoftKeys();
     EXPECT_FALSE(restarted());
 
-    // The world-select panels restart it unless the in-play menu is open.
+    // The world-select panels restart it unless the in-play menu is open
+    // (the results list of mode 2 still is).
+    GameWorld::closeMenu();
     GameWorld::applyPanelSoftKeys();
     EXPECT_TRUE(restarted());
     measured();

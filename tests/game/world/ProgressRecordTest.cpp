@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "content/Progress.h"
 #include "game/kit/ToolkitCanvas.h"
+#include "game/world/TuningTables.h"
 #include "host/FileIO.h"
 #include "profile/rms/RecordStore.h"
 
@@ -171,14 +172,16 @@ TEST_F(WorldProgressRecord, ThePanelSwitchLeavesPlayAndPreparesItsPanel) {
     struct Case {
         int32_t from, state;
         std::vector<ViewCall> calls;
+        // The strip's lists are built; the message panel opens.
+        bool strip, panel;
     };
     const Case cases[] = {
-        {0, 1, {{"killEffects", {}}, {"buildLevelStrip", {}}}},
-        {1, 4, {{"killEffects", {}}}},
-        {5, 0, {{"openMessagePanel", {0, 50, 49, -1}}}},
-        {1, 0, {}},
-        {1, 5, {}},
-        {5, 2, {}},
+        {0, 1, {{"killEffects", {}}}, true, false},
+        {1, 4, {{"killEffects", {}}}, false, false},
+        {5, 0, {}, false, true},
+        {1, 0, {}, false, false},
+        {1, 5, {}, false, false},
+        {5, 2, {}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from * 10 + c.state);
@@ -187,8 +190,13 @@ TEST_F(WorldProgressRecord, ThePanelSwitchLeavesPlayAndPreparesItsPanel) {
         GameWorld::stripMoveClock = GameWorld::noticeClock = 99;
         view.overlayTimer = view.panelTimer = 99;
         view.calls.clear();
+        GameWorld::levelStrip.clear();
+        GameWorld::closeMenu();
         GameWorld::setPanelState(c.state, false);
         EXPECT_EQ(view.calls, c.calls);
+        EXPECT_EQ(GameWorld::levelStrip.size(), c.strip ? world::TuningTables::worldLevels[2].size() : 0u);
+        EXPECT_EQ(GameWorld::menuList != nullptr, c.panel);
+        EXPECT_EQ(GameWorld::menuState, c.panel ? 1 : 0);
         EXPECT_EQ(GameWorld::panelState, c.state);
         EXPECT_EQ(GameWorld::gameMode, GameWorld::MODE_NONE);
         EXPECT_EQ(GameWorld::stripMoveClock, 0);
@@ -199,6 +207,7 @@ TEST_F(WorldProgressRecord, ThePanelSwitchLeavesPlayAndPreparesItsPanel) {
     EXPECT_EQ(GameWorld::levelCursor, 6 << 16);
 
     // With refresh, the panel's soft keys: the strip binds 5 and 0.
+    GameWorld::closeMenu();
     GameWorld::setPanelState(1, true);
     EXPECT_EQ(kit::ToolkitCanvas::leftCommand, 5);
     EXPECT_EQ(kit::ToolkitCanvas::rightCommand, 0);

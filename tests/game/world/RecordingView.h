@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/world/ViewSeam.h"
+#include "profile/lcdui/Image.h"
 
 namespace worldtest {
 
@@ -28,7 +29,8 @@ struct ViewCall {
 
 class RecordingView final : public world::ViewSeam {
 public:
-    std::vector<ViewCall> calls;
+    // Mutable: the const painters of the seam record too.
+    mutable std::vector<ViewCall> calls;
 
     std::vector<ViewCall> named(const std::string& name) const {
         std::vector<ViewCall> out;
@@ -95,11 +97,66 @@ public:
     // view held at the time.
     void drawMenuBackdrop(lcdui::Graphics&) override { add("drawMenuBackdrop", {backdropAngle, slideOffsetY}); }
     void updateAmbientParticles() override { add("updateAmbientParticles", {backdropAngle, slideOffsetY}); }
-    void openResultsList(int32_t kind) override { add("openResultsList", {kind}); }
-    void buildLevelStrip() override { add("buildLevelStrip", {}); }
-    void openMessagePanel(int32_t icon, int32_t title, int32_t text, int32_t extra) override {
-        add("openMessagePanel", {icon, title, text, extra});
+    // Screens' block: the pictures and regions the fields below give; the
+    // painters record their arguments (a sprite as its index in `sprites`,
+    // -1 for none, -2 for one not there).
+    Sprite ratingPicture(int32_t rating) override { return pick(ratings, rating); }
+    Sprite listPicture() override { return picture; }
+    Sprite featureIcon(int32_t feature) override { return pick(icons, feature); }
+    Sprite featureBadge() override { return badge; }
+    int32_t hudIconWidth() override { return hudWidth; }
+    bool playImagesLoaded() const override { return imagesLoaded; }
+    bool menuBackdropReady() const override { return backdropReady; }
+    std::shared_ptr<lcdui::Image> fadeStrip(int32_t k) override {
+        add("fadeStrip", {k});
+        return k >= 0 && size_t(k) < strips.size() ? strips[size_t(k)] : nullptr;
     }
+    SelectRegions selectRegions() override { return regions; }
+    Box levelTile(int32_t i) override {
+        return i >= 0 && size_t(i) < tiles.size() ? tiles[size_t(i)] : Box{};
+    }
+    void drawGradientPanelRows(lcdui::Graphics&, bool frontEnd) override {
+        add("drawGradientPanelRows", {frontEnd ? 1 : 0});
+    }
+    void paintEffects(lcdui::Graphics&, int32_t layer, bool scrolled) override {
+        add("paintEffects", {layer, scrolled ? 1 : 0});
+    }
+    void paintLauncherAt(lcdui::Graphics&, int32_t x, int32_t y, bool preview, int32_t clock) override {
+        add("paintLauncherAt", {x, y, preview ? 1 : 0, clock});
+    }
+    void drawBubble(lcdui::Graphics&, int32_t colour, int32_t x, int32_t y) override {
+        add("drawBubble", {colour, x, y});
+    }
+    Sprite titlePicture(int32_t i) override { return pick(titles, i); }
+    Sprite loadSprite(const std::vector<int32_t>& ids) override {
+        add("loadSprite", {int32_t(ids.size())});
+        return loaded;
+    }
+    void drawTimedSprite(lcdui::Graphics&, const Sprite& sprite, int32_t animation, bool loop, int32_t ms, int32_t x,
+                         int32_t y) override {
+        add("drawTimedSprite", {indexOf(sprite), animation, loop ? 1 : 0, ms, x, y});
+    }
+    void drawFadeOverlay(lcdui::Graphics&, int32_t elapsed, int32_t total) const override {
+        add("drawFadeOverlay", {elapsed, total});
+    }
+    void drawIrisMask(lcdui::Graphics&, int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t colour) const override {
+        add("drawIrisMask", {cx, cy, rx, ry, colour});
+    }
+    void drawLetterbox(lcdui::Graphics&, int32_t amount) const override { add("drawLetterbox", {amount}); }
+
+    // What the screens' block answers.
+    std::vector<Sprite> ratings, icons, titles;
+    Sprite picture, badge;
+    // What loadSprite answers.
+    Sprite loaded;
+    int32_t hudWidth = 0;
+    bool imagesLoaded = false;
+    bool backdropReady = false;
+    std::vector<std::shared_ptr<lcdui::Image>> strips;
+    SelectRegions regions;
+    std::vector<Box> tiles;
+    // Sprites the painters' records name by index.
+    std::vector<Sprite> sprites;
 
     // What spriteFrameValue answers: the table's value for (index, part,
     // which), else frameValue.
@@ -107,7 +164,18 @@ public:
     int32_t frameValue = 0;
 
 private:
-    void add(std::string name, std::vector<int32_t> args) { calls.push_back({std::move(name), std::move(args)}); }
+    void add(std::string name, std::vector<int32_t> args) const {
+        calls.push_back({std::move(name), std::move(args)});
+    }
+    static Sprite pick(const std::vector<Sprite>& from, int32_t i) {
+        return i >= 0 && size_t(i) < from.size() ? from[size_t(i)] : nullptr;
+    }
+    int32_t indexOf(const Sprite& sprite) const {
+        if (!sprite) return -1;
+        for (size_t i = 0; i < sprites.size(); ++i)
+            if (sprites[i] == sprite) return int32_t(i);
+        return -2;
+    }
 };
 
 }  // namespace worldtest

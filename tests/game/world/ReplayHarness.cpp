@@ -144,11 +144,23 @@ void Replay::releaseKey(char key) {
     GameWorld::uiFlags &= ~keyBits(key).bits;
 }
 
+void Replay::paintEveryTick(std::shared_ptr<lcdui::Image> target, bool undo) {
+    screen = std::move(target);
+    graphics = screen->getGraphics();
+    graphics->setClip(0, 0, screen->getWidth(), screen->getHeight());
+    undoDraws = undo;
+}
+
 int32_t Replay::tick(int32_t dt) {
     const int32_t request = world.updateWorld(dt);
     // What the controller does after every tick of the level screen.
     GameWorld::levelEvents = 0;
     world.worldRequest = 0;
+    if (graphics) {
+        const int64_t seed = GameWorld::randomSeed;
+        GameWorld::paintWorld(*graphics);
+        if (undoDraws) GameWorld::randomSeed = seed;
+    }
     if (modes.size() <= size_t(GameWorld::gameMode + 1)) modes.resize(size_t(GameWorld::gameMode + 2), -1);
     if (modes[size_t(GameWorld::gameMode + 1)] < 0) modes[size_t(GameWorld::gameMode + 1)] = ticks;
     char line[96];
@@ -168,7 +180,10 @@ int32_t Replay::run(const Script& script) {
             switch (in.kind) {
                 case ScriptedInput::Kind::Press: pressKey(in.key); break;
                 case ScriptedInput::Kind::Release: releaseKey(in.key); break;
-                case ScriptedInput::Kind::Pointer: GameWorld::handlePointer(in.x, in.y, in.type); break;
+                case ScriptedInput::Kind::Pointer:
+                    GameWorld::handlePointer(in.x - GameWorld::view->scrollX, in.y - GameWorld::view->scrollY,
+                                             in.type);
+                    break;
             }
         }
         request = tick(script.frameTimes[next]);

@@ -21,6 +21,8 @@
 
 #include "RecordingView.h"
 #include "game/world/GameWorld.h"
+#include "profile/lcdui/Graphics.h"
+#include "profile/lcdui/Image.h"
 
 namespace worldtest {
 
@@ -36,8 +38,9 @@ struct ScriptedInput {
 
 inline ScriptedInput press(int32_t tick, char key) { return {tick, ScriptedInput::Kind::Press, key}; }
 inline ScriptedInput release(int32_t tick, char key) { return {tick, ScriptedInput::Kind::Release, key}; }
-// A pointer press that aims at level pixel (px, py) and fires, with the
-// view's scroll at 0 (view pixels are level pixels doubled).
+// A pointer press that aims at level pixel (px, py) and fires: view
+// pixels are level pixels doubled, less the view's scroll when the press is
+// made.
 inline ScriptedInput shootAt(int32_t tick, int32_t px, int32_t py) {
     return {tick, ScriptedInput::Kind::Pointer, 0, 2 * px, 2 * py, 0};
 }
@@ -65,6 +68,12 @@ public:
     void pressKey(char key);
     void releaseKey(char key);
 
+    // Painting: with a screen set, every tick ends with the world's paint
+    // into it, as the controller paints after each update. With undoDraws
+    // the shared generator is put back after each paint, so that painting
+    // leaves the play exactly as it was.
+    void paintEveryTick(std::shared_ptr<lcdui::Image> screen, bool undoDraws = false);
+
     // The hash of the play state now, and of the entity table and links
     // alone. Entity serials count on across levels; they are hashed from
     // the first serial of the level last started.
@@ -74,6 +83,9 @@ public:
 
     world::GameWorld world{world::GameWorld::Unbuilt{}};
     std::vector<std::string> trace;
+    std::shared_ptr<lcdui::Image> screen;
+    std::shared_ptr<lcdui::Graphics> graphics;
+    bool undoDraws = false;
     int32_t ticks = 0;
     // The first tick (of this replay's ticks) that saw each game mode.
     std::vector<int32_t> modes;

@@ -7,7 +7,15 @@
 #include <optional>
 
 #include "PlayScene.h"
+#include "TestFont.h"
 #include "TestSupport.h"
+#include "content/ContentSet.h"
+#include "content/SampleContent.h"
+#include "game/kit/BitmapFont.h"
+#include "game/kit/ImageFactory.h"
+#include "game/kit/ToolkitCanvas.h"
+#include "game/view/GameView.h"
+#include "host/FileIO.h"
 #include "profile/rms/RecordStore.h"
 
 namespace worldtest {
@@ -40,11 +48,49 @@ protected:
         rms::RecordStore::resetForTests();
         cwd.emplace(dir.path());
     }
+    // The real view behind the seam with the sample set's view pictures,
+    // world 0's images loaded stage by stage, and the replay painting every
+    // tick as the controller does.
+    void useRealView() {
+        content::ContentSet set;
+        content::addViewImages(set);
+        set.writeTo(packs.path());
+        host::setProgramFolderForTests(packs.path());
+        kit::ToolkitCanvas::clearResourceCaches();
+        kit::ImageFactory::resetForTests();
+        view::GameView::resetLoggedIdsForTests();
+        GameWorld::mainFont = std::make_shared<kit::BitmapFont>(testsupport::testFont(0xFFFFFF));
+        GameWorld::accentFont = std::make_shared<kit::BitmapFont>(testsupport::testFont(0x204060));
+        real = std::make_unique<view::GameView>();
+        GameWorld::view = real.get();
+        real->initView();
+        real->loadCommonImages();
+        loadWorld(ONE_STAGE_WORLD);
+    }
     void TearDown() override {
         rms::RecordStore::resetForTests();
         cwd.reset();
         PlayScene::TearDown();
+        GameWorld::view = &view;
+        real.reset();
+        view::GameView::resetLoggedIdsForTests();
+        GameWorld::mainFont = GameWorld::accentFont = nullptr;
+        kit::ImageFactory::resetForTests();
+        kit::ToolkitCanvas::clearResourceCaches();
+        host::setProgramFolderForTests("");
     }
+    // World w's images, stage by stage as the loading screens load them,
+    // each stage followed by the loading screen's paint.
+    void loadWorld(int32_t w) {
+        GameWorld::currentWorld = w;
+        auto g = screen->getGraphics();
+        for (int32_t step = 0; step <= 98; ++step) {
+            real->loadGameImages(step);
+            real->drawLoadingProgress(*g, step * 100 / 98, 6);
+        }
+        GameWorld::loadedWorld = w;
+    }
+    void paint(Replay& r, bool undoDraws = false) { r.paintEveryTick(screen, undoDraws); }
     // The world, the view and the generators as a fresh process has them.
     void freshWorld() {
         TearDown();
@@ -56,6 +102,9 @@ protected:
 
     testsupport::TempDir dir;
     std::optional<testsupport::ScopedChdir> cwd;
+    testsupport::TempDir packs;
+    std::unique_ptr<view::GameView> real;
+    std::shared_ptr<lcdui::Image> screen = lcdui::Image::createImage(800, 600);
 };
 
 TEST_F(WorldReplay, LevelAIsWonByScriptedShots) {
@@ -135,6 +184,62 @@ TEST_F(WorldReplay, ABurstWhoseShotsSlotIsSpawnedAgainLeavesTheNewBubbleInPlay) 
     EXPECT_TRUE(storage->hasFlags(Entity::FLAG_IN_PLAY));
     EXPECT_TRUE(storage->kind == 3 || storage->kind == 4) << int(storage->kind);
     EXPECT_TRUE(matchesStoredTrace(replay.trace, "tests/game/world/replays/burst_slot_reused.trace"));
+}
+
+// Painting changes the play only by the view's draws from the shared
+// generator: with those put back after each paint, a painted replay is the
+// unpainted one, tick for tick.
+TEST_F(WorldReplay, PaintingChangesThePlayOnlyByItsDraws) {
+    struct Case {
+        const char* name;
+        content::LevelWriter (*level)();
+        Script (*script)();
+    };
+    const Case cases[] = {
+        {"A", levels::clearTheField, levelAScript},
+        {"B", levels::groupSpawner, levelBScript},
+        {"few shots", levels::fewShots, [] {
+             Script s;
+             s.ticks = 160;
+             s.inputs = {shootAt(76, 200, 150), shootAt(120, 120, 60)};
+             return s;
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> traces[2];
+        for (int32_t painted = 0; painted < 2; ++painted) {
+            freshWorld();
+            useRealView();
+            Replay r;
+            if (painted) paint(r, true);
+            r.startLevel(levels::levelData(c.level(), ONE_STAGE_SLOT), ONE_STAGE_WORLD, ONE_STAGE_LEVEL);
+            r.run(c.script());
+            traces[painted] = r.trace;
+        }
+        ASSERT_EQ(traces[0].size(), traces[1].size()) << c.name;
+        for (size_t i = 0; i < traces[0].size(); ++i) ASSERT_EQ(traces[1][i], traces[0][i]) << c.name << " line " << i;
+    }
+}
+
+// Levels painted every frame from the loading screen through the intro wait
+// (the loading screen's picture), the intro camera and play, to the failed
+// level's iris and its restart, with no picture missing.
+TEST_F(WorldReplay, LevelsPaintEveryFrameFromLoadingToTheEnd) {
+    useRealView();
+    paint(replay);
+    GameWorld::introPending = true;
+    startOneStage(levels::clearTheField());
+    replay.run(levelAScript());
+    for (int32_t mode : {5, 3, 0}) EXPECT_GE(replay.modes[size_t(mode + 1)], 0) << mode;
+    Replay lost;
+    paint(lost);
+    lost.startLevel(levels::levelData(levels::dangerFails(), ONE_STAGE_SLOT), ONE_STAGE_WORLD, ONE_STAGE_LEVEL);
+    Script s;
+    s.ticks = 400;
+    s.inputs = {press(230, '5')};
+    lost.run(s);
+    for (int32_t mode : {3, 0, 1}) EXPECT_GE(lost.modes[size_t(mode + 1)], 0) << mode;
+    EXPECT_EQ(view::GameView::defaultedIds(), std::vector<int32_t>{});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "LevelFixtures.h"
 #include "RecordingSound.h"
 #include "TestSupport.h"
 #include "WorldScene.h"
@@ -36,6 +37,8 @@ class WorldSounds : public WorldScene {
 protected:
     void SetUp() override {
         WorldScene::SetUp();
+        // The results list of a completed level binds its soft key.
+        testsupport::levels::defineSoftKeyCommands();
         ToolkitCanvas::clearResourceCaches();
         host::setProgramFolderForTests(dir.path());
         // One tone serves every sound; it is made once for the suite.
@@ -55,6 +58,7 @@ protected:
         sound.reset();
         ToolkitCanvas::clearResourceCaches();
         host::setProgramFolderForTests("");
+        ToolkitCanvas::commandTable.clear();
         WorldScene::TearDown();
     }
     Lines take() { return sound->take(); }

@@ -161,10 +161,10 @@ TEST_F(WorldTick, AFailedLevelRestartsOnConfirmOnlyAfter2500Milliseconds) {
     tick(40);
     EXPECT_EQ(GameWorld::gameMode, GameWorld::MODE_FAILED);
     EXPECT_EQ(GameWorld::failClock, 2480);
-    EXPECT_TRUE(view.named("openResultsList").empty());
+    EXPECT_EQ(GameWorld::menuList, nullptr);
     // From 2500 ms on: the results list and the retry and quit keys.
     tick(40);
-    EXPECT_EQ(view.named("openResultsList").back(), (ViewCall{"openResultsList", {1}}));
+    EXPECT_NE(GameWorld::menuList, nullptr);
     EXPECT_EQ(ToolkitCanvas::leftCommand, 13);
     EXPECT_EQ(ToolkitCanvas::rightCommand, 23);
 

@@ -66,6 +66,20 @@ TEST(Raster, FillsCoverWidthByHeightAndOutlinesOneMore) {
     EXPECT_EQ(thin.rows(), (Rows{".#..", ".#..", ".#..", "...."}));
 }
 
+// Rows are filled with vector stores aligned to 16 bytes and an
+// overlapping last one: every start (mod 4 pixels) and length fills exactly
+// its span, on rows of a width that moves the alignment row by row.
+TEST(Raster, FillsCoverExactlyTheirSpanAtEveryAlignment) {
+    for (int x = 0; x < 5; ++x)
+        for (int w = 1; w <= 40; ++w) {
+            Canvas c(53, 3);
+            c.r.fillRect(x, 0, w, 3);
+            for (int y = 0; y < 3; ++y)
+                for (int i = 0; i < 53; ++i)
+                    ASSERT_EQ(c.at(i, y), i >= x && i < x + w) << "x " << x << " w " << w << " at " << i << ", " << y;
+        }
+}
+
 TEST(Raster, ClipAndOriginApplyToEveryShape) {
     Canvas c(6, 6);
     c.r.translate(1, 1);
