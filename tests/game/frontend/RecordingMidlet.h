@@ -4,6 +4,7 @@
 // the opener can be made to refuse.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +21,11 @@ public:
         calls.push_back("selectMenus " + std::to_string(which));
         selected = which;
     }
+    // As the MIDlet does: the engines' lists reset (onChangeLanguage, when
+    // given), then the kit's language.
     void changeLanguage(int32_t index) override {
         calls.push_back("changeLanguage " + std::to_string(index));
+        if (onChangeLanguage) onChangeLanguage(index);
         kit::ToolkitCanvas::setLanguage(index);
     }
     void loadCommandTable() override { calls.push_back("loadCommandTable"); }
@@ -42,6 +46,7 @@ public:
 
     std::vector<std::string> calls;
     int32_t selected = 0;
+    std::function<void(int32_t)> onChangeLanguage;
     bool refuseUrls = false;
 };
 
