@@ -138,22 +138,40 @@ bool GameApp::isItemShown(int32_t screen, int32_t item) const {
     }
 }
 
+void GameApp::putItem(MenuList& list, int32_t item, int32_t kind, Text text, Player animation, Icons icons,
+                      int32_t value) {
+    if (animation)
+        list.setItemAnimation(item, kind, std::move(text), std::move(animation), value);
+    else
+        list.setItemImages(item, kind, std::move(text), std::move(icons), value);
+}
+
+void GameApp::putRangeItem(MenuList& list, int32_t item, Text text, Player animation, Icons icons, int32_t current,
+                           int32_t maximum, int32_t value) {
+    if (animation)
+        list.setRangeItem(item, std::move(text), std::move(animation), current, maximum, value);
+    else
+        list.setRangeItemImages(item, std::move(text), std::move(icons), current, maximum, value);
+}
+
+void GameApp::putChoiceItem(MenuList& list, int32_t item, Text text, Player animation, Icons icons,
+                            std::vector<Text> options, Player optionAnimation, Icons optionIcons, int32_t value) {
+    if (animation || optionAnimation)
+        list.setChoiceAnimation(item, std::move(text), std::move(animation), std::move(options),
+                                std::move(optionAnimation), value);
+    else
+        list.setChoiceItem(item, std::move(text), std::move(icons), std::move(options), std::move(optionIcons), value);
+}
+
 void GameApp::addItem(int32_t screen, const ListRef& list, int32_t item, int32_t kind, Text text, Player animation,
                       Icons icons, int32_t value) {
-    if (!isItemShown(screen, item)) return;
-    if (animation)
-        list->setItemAnimation(item, kind, std::move(text), std::move(animation), value);
-    else
-        list->setItemImages(item, kind, std::move(text), std::move(icons), value);
+    if (isItemShown(screen, item)) putItem(*list, item, kind, std::move(text), std::move(animation), std::move(icons), value);
 }
 
 void GameApp::addRangeItem(int32_t screen, const ListRef& list, int32_t item, Text text, Player animation,
                            Icons icons, int32_t current, int32_t maximum, int32_t value) {
     if (!isItemShown(screen, item)) return;
-    if (animation)
-        list->setRangeItem(item, std::move(text), std::move(animation), current, maximum, value);
-    else
-        list->setRangeItemImages(item, std::move(text), std::move(icons), current, maximum, value);
+    putRangeItem(*list, item, std::move(text), std::move(animation), std::move(icons), current, maximum, value);
     try {
         list->rangeBar = std::make_shared<kit::AnimationPlayer>(kit::ImageFactory::loadImage(MenuList::RANGE_BAR_ID, true));
     } catch (const std::exception&) {
@@ -165,13 +183,9 @@ void GameApp::addRangeItem(int32_t screen, const ListRef& list, int32_t item, Te
 void GameApp::addChoiceItem(int32_t screen, const ListRef& list, int32_t item, Text text, Player animation,
                             Icons icons, std::vector<Text> options, Player optionAnimation, Icons optionIcons,
                             int32_t value) {
-    if (!isItemShown(screen, item)) return;
-    if (animation || optionAnimation)
-        list->setChoiceAnimation(item, std::move(text), std::move(animation), std::move(options),
-                                 std::move(optionAnimation), value);
-    else
-        list->setChoiceItem(item, std::move(text), std::move(icons), std::move(options), std::move(optionIcons),
-                            value);
+    if (isItemShown(screen, item))
+        putChoiceItem(*list, item, std::move(text), std::move(animation), std::move(icons), std::move(options),
+                      std::move(optionAnimation), std::move(optionIcons), value);
 }
 
 void GameApp::setTitle(int32_t, const ListRef& list, Text title, Player animation, int32_t) {

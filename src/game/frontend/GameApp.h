@@ -117,6 +117,14 @@ public:
     // (x, y, width, height) of a list sized to its content within
     // widthLimit and centred on the screen.
     static std::tuple<int32_t, int32_t, int32_t, int32_t> centredBounds(MenuList& list, int32_t widthLimit);
+    // An item put into the list as MenuList builds one of its kind: with
+    // the animation when there is one, else with the icons (both handlers).
+    static void putItem(MenuList& list, int32_t item, int32_t kind, Text text, Player animation, Icons icons,
+                        int32_t value);
+    static void putRangeItem(MenuList& list, int32_t item, Text text, Player animation, Icons icons, int32_t current,
+                             int32_t maximum, int32_t value);
+    static void putChoiceItem(MenuList& list, int32_t item, Text text, Player animation, Icons icons,
+                              std::vector<Text> options, Player optionAnimation, Icons optionIcons, int32_t value);
     // The fixed page of a front-end screen; none for the others.
     static const FixedPage* fixedPageOf(int32_t screen);
     // The current value of a range or choice item; none for an item the

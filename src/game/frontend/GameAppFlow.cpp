@@ -23,9 +23,6 @@ namespace {
 // The intro's soft keys: skip and pause.
 constexpr int32_t COMMAND_SKIP = 14;
 constexpr int32_t COMMAND_PAUSE = 9;
-// The camera's place at the start of play, 16.16.
-constexpr int32_t START_CAMERA_X = 400 << 16;
-constexpr int32_t START_CAMERA_Y = 300 << 16;
 // An endless run starts on its third wave, 15 s long.
 constexpr int32_t ENDLESS_FIRST_WAVE = 3;
 constexpr int32_t ENDLESS_WAVE_MS = 15000;
@@ -125,23 +122,10 @@ void GameApp::startPlay() {
     midlet->resetFrameClock();
     GameWorld::startLevel();
     GameWorld::closeMenu();
+    // The effects cleared, the camera at (400, 300).
     GameWorld::view->clearEffects();
-    GameWorld::view->cameraPosX = START_CAMERA_X;
-    GameWorld::view->cameraPosY = START_CAMERA_Y;
-
-    GameWorld::newProgressFlags = 0;
-    GameWorld::pendingValue = 0;
-    GameWorld::view->overlayTimer = 0;
-    GameWorld::playTime = 0;
-    GameWorld::levelEvents = 0;
-    GameWorld::uiFlags = 0;
-    GameWorld::chainTotal = 0;
-    GameWorld::chainCount = 0;
-    GameWorld::longestChain = 0;
-    if (!GameWorld::endlessMode) {
-        const int32_t slot = GameWorld::levelSlot(GameWorld::currentWorld, GameWorld::currentLevel);
-        if (slot >= 0 && slot < GameWorld::LEVEL_SLOTS) GameWorld::bestScoreBefore = GameWorld::levelRecords[size_t(slot)][1];
-    }
+    GameWorld::view->centreCamera();
+    GameWorld::resetRunCounters();
     GameWorld::updateCameraTarget();
     bindPlaySoftKeys();
 }

@@ -177,20 +177,15 @@ void MenuHost::addItem(int32_t screen, const ListRef& list, int32_t item, int32_
         if (item == 7) return;
         if (item >= 0 && item < int32_t(HELP_TEXTS.size())) text = ToolkitCanvas::getString(HELP_TEXTS[size_t(item)]);
     }
-    if (animation)
-        list->setItemAnimation(item, kind, std::move(text), std::move(animation), value);
-    else
-        list->setItemImages(item, kind, std::move(text), std::move(icons), value);
+    GameApp::putItem(*list, item, kind, std::move(text), std::move(animation), std::move(icons), value);
 }
 
 void MenuHost::addRangeItem(int32_t screen, const ListRef& list, int32_t item, Text text, Player animation,
                             Icons icons, int32_t current, int32_t maximum, int32_t value) {
     // Guarded: as for addItem.
     if (isHandlerFilled(screen) || !isItemShown(screen, item)) return;
-    if (animation)
-        list->setRangeItem(item, std::move(text), std::move(animation), current, maximum, value);
-    else
-        list->setRangeItemImages(item, std::move(text), std::move(icons), current, maximum, value);
+    GameApp::putRangeItem(*list, item, std::move(text), std::move(animation), std::move(icons), current, maximum,
+                          value);
 }
 
 void MenuHost::addChoiceItem(int32_t screen, const ListRef& list, int32_t item, Text text, Player animation,
@@ -198,12 +193,8 @@ void MenuHost::addChoiceItem(int32_t screen, const ListRef& list, int32_t item, 
                              int32_t value) {
     // Guarded: as for addItem.
     if (isHandlerFilled(screen) || !isItemShown(screen, item)) return;
-    if (animation || optionAnimation)
-        list->setChoiceAnimation(item, std::move(text), std::move(animation), std::move(options),
-                                 std::move(optionAnimation), value);
-    else
-        list->setChoiceItem(item, std::move(text), std::move(icons), std::move(options), std::move(optionIcons),
-                            value);
+    GameApp::putChoiceItem(*list, item, std::move(text), std::move(animation), std::move(icons), std::move(options),
+                           std::move(optionAnimation), std::move(optionIcons), value);
 }
 
 void MenuHost::setTitle(int32_t screen, const ListRef& list, Text title, Player animation, int32_t) {

@@ -100,6 +100,20 @@ protected:
         current().keyEvent(c, ToolkitCanvas::KEY_COMMAND);
         frame();
     }
+    // With a language stored: both splashes skipped, the sound question
+    // answered with `answer`, on to the main menu.
+    void toMainMenu(int32_t answer) {
+        start();
+        ASSERT_TRUE(until(front.get(), MenuHost::FIRST_SPLASH));
+        for (int i = 0; i < 2; ++i) {
+            front->keyEvent('5', ToolkitCanvas::KEY_PRESS);
+            frame();
+            frame();
+        }
+        ASSERT_TRUE(until(front.get(), MenuHost::SOUND_QUESTION));
+        choose(answer);
+        ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU));
+    }
     // The most loading steps seen since the last call.
     int32_t loadedSteps() { return std::exchange(loadSeen, 0); }
 
@@ -172,13 +186,7 @@ TEST_F(FrontEndFlow, AChosenLanguageOrASingleOneSkipsTheChoiceAndSoundOnPlays) {
 
 TEST_F(FrontEndFlow, OptionsVolumeFullScreenAndALanguageSwitch) {
     storeSettings({0, 2, 0});
-    start();
-    ASSERT_TRUE(until(front.get(), MenuHost::FIRST_SPLASH));
-    // A stored language: straight to the sound question after the splashes.
-    for (int i = 0; i < 2; ++i) front->keyEvent('5', ToolkitCanvas::KEY_PRESS), frame(), frame();
-    ASSERT_TRUE(until(front.get(), MenuHost::SOUND_QUESTION));
-    choose(MenuHost::TARGET_SOUND_ON);
-    ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU));
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_ON));
     EXPECT_EQ(ToolkitCanvas::getVolume(), 2);
 
     choose(1);
@@ -226,12 +234,7 @@ TEST_F(FrontEndFlow, OptionsVolumeFullScreenAndALanguageSwitch) {
 
 TEST_F(FrontEndFlow, PlayTheIntroTheWorldSelectAndBackThroughTheHandOver) {
     storeSettings({0, 0, 0});
-    start();
-    ASSERT_TRUE(until(front.get(), MenuHost::FIRST_SPLASH));
-    for (int i = 0; i < 2; ++i) front->keyEvent('5', ToolkitCanvas::KEY_PRESS), frame(), frame();
-    ASSERT_TRUE(until(front.get(), MenuHost::SOUND_QUESTION));
-    choose(MenuHost::TARGET_SOUND_OFF);
-    ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU));
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
 
     // Play: the hand-over node asks for the in-game engine.
     loadedSteps();
@@ -275,12 +278,7 @@ TEST_F(FrontEndFlow, PlayTheIntroTheWorldSelectAndBackThroughTheHandOver) {
 
 TEST_F(FrontEndFlow, AnEndlessRunLoadsTheLevelAndResumesAfterAPauseWithoutLoading) {
     storeSettings({0, 0, 0});
-    start();
-    ASSERT_TRUE(until(front.get(), MenuHost::FIRST_SPLASH));
-    for (int i = 0; i < 2; ++i) front->keyEvent('5', ToolkitCanvas::KEY_PRESS), frame(), frame();
-    ASSERT_TRUE(until(front.get(), MenuHost::SOUND_QUESTION));
-    choose(MenuHost::TARGET_SOUND_OFF);
-    ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU));
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
 
     loadedSteps();
     choose(MenuHost::TARGET_ENDLESS);

@@ -459,7 +459,7 @@ TEST_F(Controller, StartingPlayOverAFixtureLevel) {
     ASSERT_TRUE(GameWorld::levelData);
     EXPECT_NE(GameWorld::gameMode, GameWorld::MODE_NONE);
     EXPECT_EQ(GameWorld::bestScoreBefore, 4321);
-    EXPECT_EQ(std::tie(view.cameraPosX, view.cameraPosY), std::make_tuple(400 << 16, 300 << 16));
+    EXPECT_FALSE(view.named("centreCamera").empty());
     EXPECT_FALSE(view.named("clearEffects").empty());
     EXPECT_EQ(view.overlayTimer, 0);
     EXPECT_EQ(GameWorld::levelEvents | GameWorld::uiFlags | GameWorld::chainTotal, 0);
