@@ -25,10 +25,6 @@ using frontend::MenuList;
 using kit::ImageFactory;
 using kit::ToolkitCanvas;
 
-#if !FF_FRONT_END_HANDLERS
-KMFrolic2Go::HandlerFactory KMFrolic2Go::standInHandlers;
-#endif
-
 KMFrolic2Go::~KMFrolic2Go() = default;
 
 // ---- The loop's hooks -------------------------------------------------------------------------
@@ -248,7 +244,6 @@ void KMFrolic2Go::loadDefaultAnimations() {
 // Steps 3 to 6: the front-end handler, the in-game controller, joining them
 // with the world's fonts and the front-end engine, the in-game engine.
 void KMFrolic2Go::buildHandlersAndEngines(int32_t step) {
-#if FF_FRONT_END_HANDLERS
     switch (step) {
         case 3: menuHost = std::make_unique<frontend::MenuHost>(*this, accentFont, altFont, mainFont, fourthFont); break;
         case 4: gameApp = std::make_unique<frontend::GameApp>(*this); break;
@@ -265,29 +260,6 @@ void KMFrolic2Go::buildHandlersAndEngines(int32_t step) {
         case 6: gameEngine = std::make_unique<MenuEngine>(IN_GAME_MENU, *gameApp); break;
         default: break;
     }
-#else
-    // ---- Stand-in: the front end's handlers (see KMFrolic2Go.h) ----
-    switch (step) {
-        case 3:
-            if (standInHandlers) menuHost = standInHandlers(*this, FRONT_END_MENUS);
-            break;
-        case 4:
-            if (standInHandlers) gameApp = standInHandlers(*this, IN_GAME_MENUS);
-            break;
-        case 5:
-            // MenuHost::getFonts gives altFont, mainFont, accentFont.
-            world::GameWorld::altFont = altFont;
-            world::GameWorld::mainFont = mainFont;
-            world::GameWorld::accentFont = accentFont;
-            if (menuHost) frontEngine = std::make_unique<MenuEngine>(FRONT_END_MENU, *menuHost);
-            break;
-        case 6:
-            if (gameApp) gameEngine = std::make_unique<MenuEngine>(IN_GAME_MENU, *gameApp);
-            break;
-        default: break;
-    }
-    // ---- End of the stand-in ----
-#endif
 }
 
 }  // namespace app

@@ -21,45 +21,11 @@
 #include <memory>
 #include <string>
 
-#include "game/frontend/MenuEngine.h"
-#include "game/kit/LoopingMidlet.h"
-
-// ---- Stand-in: the front end's handlers --------------------------------------------------------
-// Loader steps 3 to 5 build and join frontend::MenuHost and frontend::GameApp.
-// Until those are in the tree, the handlers come from a factory that tests
-// set (standInHandlers) and the MIDlet's services for them are declared here
-// under the front end's own name; without a factory no engine is built and
-// the bar stays at 50 %. The block ends at "End of the stand-in".
-#if __has_include("game/frontend/MenuHost.h") && __has_include("game/frontend/GameApp.h") && \
-    __has_include("game/frontend/MenuMidlet.h")
-#define FF_FRONT_END_HANDLERS 1
 #include "game/frontend/GameApp.h"
+#include "game/frontend/MenuEngine.h"
 #include "game/frontend/MenuHost.h"
 #include "game/frontend/MenuMidlet.h"
-#else
-#define FF_FRONT_END_HANDLERS 0
-#include <functional>
-
-#include "game/frontend/MenuHandler.h"
-
-namespace frontend {
-// What the menu handlers ask of the running game MIDlet.
-class MenuMidlet {
-public:
-    static constexpr int32_t FRONT_END_MENUS = 1;
-    static constexpr int32_t IN_GAME_MENUS = 2;
-    virtual ~MenuMidlet() = default;
-    virtual void selectMenus(int32_t which) = 0;
-    virtual void changeLanguage(int32_t index) = 0;
-    virtual void loadCommandTable() = 0;
-    virtual void markCommandTableNotLoaded() = 0;
-    virtual void resetFrameClock() = 0;
-    virtual void openUrl(const std::string& address) = 0;
-    virtual void setQuit() = 0;
-};
-}  // namespace frontend
-#endif
-// ---- End of the stand-in -----------------------------------------------------------------------
+#include "game/kit/LoopingMidlet.h"
 
 namespace lcdui {
 class Graphics;
@@ -129,17 +95,8 @@ public:
     std::shared_ptr<kit::BitmapFont> mainFont;
     std::shared_ptr<kit::BitmapFont> accentFont;
     std::shared_ptr<kit::BitmapFont> fourthFont;
-#if FF_FRONT_END_HANDLERS
     std::unique_ptr<frontend::MenuHost> menuHost;
     std::unique_ptr<frontend::GameApp> gameApp;
-#else
-    // Stand-in: the handlers as their interface.
-    std::unique_ptr<frontend::MenuHandler> menuHost;
-    std::unique_ptr<frontend::MenuHandler> gameApp;
-    // Makes the front-end (which 1) and the in-game (which 2) handler.
-    using HandlerFactory = std::function<std::unique_ptr<frontend::MenuHandler>(KMFrolic2Go& midlet, int32_t which)>;
-    static HandlerFactory standInHandlers;
-#endif
     bool loaded = false;
     bool loading = false;
     bool commandTableLoaded = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "game/world/GameWorld.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/lcdui/Image.h"
+#include "profile/rms/RecordStore.h"
 
 namespace apptest {
 namespace {
@@ -57,29 +59,27 @@ protected:
         ToolkitCanvas::clearResourceCaches();
         ToolkitCanvas::initToolkit();
         kit::ImageFactory::resetForTests();
-#if !FF_FRONT_END_HANDLERS
-        KMFrolic2Go::standInHandlers = [this](KMFrolic2Go&, int32_t which) -> std::unique_ptr<frontend::MenuHandler> {
-            auto h = std::make_unique<frontendtest::RecordingHandler>();
-            (which == KMFrolic2Go::FRONT_END_MENUS ? front : game) = h.get();
-            return h;
-        };
-#endif
+        resetHandlers();
+        cwd.emplace(dir.path());
     }
     void TearDown() override {
-#if !FF_FRONT_END_HANDLERS
-        KMFrolic2Go::standInHandlers = nullptr;
-#endif
+        cwd.reset();
+        resetHandlers();
         ToolkitCanvas::setLanguage(0);
         ToolkitCanvas::clearResourceCaches();
         EngineTest::TearDown();
+    }
+    static void resetHandlers() {
+        frontend::MenuHost::resetForTests();
+        frontend::GameApp::resetForTests();
+        rms::RecordStore::resetForTests();
     }
     // Frames 1 to 12: armed, the ten steps, the end.
     void load(KMFrolic2Go& m) { driver.run(m, 12, 40); }
 
     kittest::FakeGameClock clock;
     kittest::FrameDriver driver{clock};
-    frontendtest::RecordingHandler* front = nullptr;
-    frontendtest::RecordingHandler* game = nullptr;
+    std::optional<testsupport::ScopedChdir> cwd;
 };
 
 TEST_F(Loader, FrameTableBarAndHandOver) {
@@ -99,8 +99,14 @@ TEST_F(Loader, FrameTableBarAndHandOver) {
         EXPECT_EQ(barFill(driver), (step + 1) * 5 * 696 / 100);
     }
     EXPECT_TRUE(m.altFont && m.mainFont && m.accentFont && m.fourthFont);
-    EXPECT_EQ(frontend::MenuList::defaultTitleFont, m.accentFont);
+    // The world's three fonts are the front end's (the world's own set
+    // stays the lists' defaults).
+    EXPECT_TRUE(frontend::MenuList::defaultTitleFont);
+    EXPECT_EQ(world::GameWorld::altFont, m.altFont);
     EXPECT_EQ(world::GameWorld::mainFont, m.mainFont);
+    EXPECT_EQ(world::GameWorld::accentFont, m.accentFont);
+    EXPECT_EQ(m.menuHost->gameApp, m.gameApp.get());
+    EXPECT_EQ(m.gameApp->frontEndHandler, m.menuHost.get());
     EXPECT_TRUE(frontend::MenuList::defaultUpArrow && frontend::MenuList::defaultRightArrow);
     EXPECT_TRUE(m.commandTableLoaded);
     EXPECT_TRUE(m.frontEngine && m.gameEngine);
@@ -143,13 +149,15 @@ TEST_F(Loader, SelectMenusAndPauseEvents) {
     driver.run(m, 1, 40);
     EXPECT_EQ(m.currentEngine, m.gameEngine.get());
 
-#if !FF_FRONT_END_HANDLERS
-    ASSERT_TRUE(front && game);
-    EXPECT_EQ(front->count("onPause"), 0);
-    for (int event : {0, 1, 2, 3}) m.appEvent(event);
-    EXPECT_EQ(game->count("onPause"), 2);
-    EXPECT_EQ(front->count("onPause"), 0);
-#endif
+    // 0 and 1 reach the current handler's onPause (the in-game one marks
+    // its pause), 2 and 3 nothing.
+    for (int event : {0, 1, 2, 3}) {
+        SCOPED_TRACE(event);
+        frontend::GameApp::paused = false;
+        m.appEvent(event);
+        EXPECT_EQ(frontend::GameApp::paused, event <= 1);
+    }
+    frontend::GameApp::paused = false;
 }
 
 TEST_F(Loader, MissingListMarkIsTheDefaultSpriteAndTheLoaderGoesOn) {
@@ -284,9 +292,6 @@ TEST(LoaderDeathTest, FatalResourcesEndWithTheirName) {
             host::setProgramFolderForTests(folder.path());
             ToolkitCanvas::clearResourceCaches();
             ToolkitCanvas::initToolkit();
-#if !FF_FRONT_END_HANDLERS
-            KMFrolic2Go::standInHandlers = [](KMFrolic2Go&, int32_t) { return std::make_unique<frontendtest::RecordingHandler>(); };
-#endif
             KMFrolic2Go m;
             for (int32_t step = 0; step <= k.lastStep; ++step) m.runLoaderStep(step);
         };
