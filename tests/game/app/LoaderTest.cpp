@@ -105,6 +105,8 @@ TEST_F(Loader, FrameTableBarAndHandOver) {
     EXPECT_EQ(world::GameWorld::altFont, m.altFont);
     EXPECT_EQ(world::GameWorld::mainFont, m.mainFont);
     EXPECT_EQ(world::GameWorld::accentFont, m.accentFont);
+    // The world draws through a play-screen view of its own.
+    EXPECT_NE(dynamic_cast<view::GameView*>(world::GameWorld::view), nullptr);
     EXPECT_EQ(m.menuHost->gameApp, m.gameApp.get());
     EXPECT_EQ(m.gameApp->frontEndHandler, m.menuHost.get());
     EXPECT_TRUE(frontend::MenuList::defaultUpArrow && frontend::MenuList::defaultRightArrow);
