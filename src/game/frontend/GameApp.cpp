@@ -100,6 +100,8 @@ void GameApp::configureList(int32_t screen, const ListRef& list, int32_t layout1
 void GameApp::configureFrontEndList(int32_t screen, const ListRef& list, int32_t layout1, int32_t count,
                                     int32_t layout2) {
     list->backdropClock = sharedBackdropClock;
+    // The island the front end's lists stand on is built afresh with them.
+    if (view::GameView* v = gameView()) v->initMenuBackdrop();
     if (const FixedPage* page = fixedPageOf(screen)) {
         // One text item in place of the record's (whose adds the front end
         // then drops).
