@@ -376,6 +376,9 @@ void GameView::paintMenuPanel(Graphics& g) {
     };
     ring(MENU_DOT_OUTER, r, a);
     ring(MENU_DOT_INNER, 3 * r / 4, -a);
+    // Once open, the menu's list on the panel (laid out for its full size).
+    if (s >= GameWorld::MENU_OPEN && GameWorld::menuList)
+        GameWorld::menuList->paintAt(g, cx - GameWorld::messagePanelWidth / 2, cy - GameWorld::messagePanelHeight / 2);
 }
 
 }  // namespace view
