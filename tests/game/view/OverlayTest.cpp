@@ -240,6 +240,15 @@ TEST_F(Overlay, TheMenuPanelGrows) {
     };
     EXPECT_EQ(textPixels(999), 0);
     EXPECT_GT(textPixels(1000), 20);
+
+    // The world select's overlay shows its panel too.
+    for (int32_t panel : {0, 1, 3}) {
+        SCOPED_TRACE(panel);
+        GameWorld::panelState = panel;
+        auto image = canvas(800, 600, 0xFF000000u);
+        view->paintOverlay(*graphicsOf(image));
+        EXPECT_EQ(pixel(*image, 120, 300), 0xFFEFEF63u);
+    }
     GameWorld::menuList = nullptr;
 }
 
