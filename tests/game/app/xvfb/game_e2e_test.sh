@@ -8,7 +8,9 @@
 # SHOT_DIR, when given, keeps the screenshots. Goldens (a PNG and its mask,
 # tests/game/app/goldens) are compared exactly outside the mask and written
 # only with FF_UPDATE_GOLDENS=1. Exit status 77 (skipped) when the game
-# cannot reach its menus yet.
+# cannot reach its menus. Keys are held for a moment: the play screens read
+# a key's press at their next frame, and a release within the same frame
+# takes the press back.
 set -euo pipefail
 abs() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 game=$(abs "$1")
@@ -50,16 +52,47 @@ bar_fill() {  # shot
     awk -F'[,:]' 'NR > 1 && /#FC3754/ { n = $1 + 1 } END { print n + 0 }'
 }
 rms() { "$rms_dump" "$work/run/$1" "${@:2}"; }
+# WxH+X+Y -> "X0,Y0 X1,Y1"
+rect_corners() {
+  echo "$1" | awk -F'[x+]' '{ printf "%d,%d %d,%d", $3, $4, $3 + $1 - 1, $4 + $2 - 1 }'
+}
+# Holds each key for a moment (sleepN waits N seconds instead).
+press() {
+  local k
+  for k in "$@"; do
+    case $k in
+      sleep*) sleep "${k#sleep}" ;;
+      *) xdotool keydown "$k"; sleep 0.15; xdotool keyup "$k"; sleep 0.35 ;;
+    esac
+    # Kept shots: one after each key.
+    if [ -n "$keep" ]; then presses=$((presses + 1)); shot "$(printf 'key%03d_%s' "$presses" "$k")"; fi
+  done
+}
+presses=0
 
+# Whether the window matches golden NAME outside its mask now.
+matches() {  # name
+  convert "$goldens/$1.png" \( "$goldens/$1.mask.png" -negate \) -compose Multiply -composite "$work/want.png"
+  shot "$1"
+  window_of "$1" "$work/got.png"
+  convert "$work/got.png" \( "$goldens/$1.mask.png" -negate \) -compose Multiply -composite "$work/got.png"
+  [ "$(compare -metric AE "$work/want.png" "$work/got.png" null: 2>&1 || true)" = 0 ]
+}
 # Compares the window with golden NAME outside its mask, shooting up to
 # TRIES times. With FF_UPDATE_GOLDENS=1 it writes the golden instead: the
-# first of five shots, masked where the shots differ (review the mask).
-golden() {  # name, tries
-  local name=$1 tries=$2 i
+# first of five shots, masked where the shots differ and in the rectangles
+# given as WxH+X+Y (review the mask), after $settle seconds (3 when unset)
+# for the screen to come to rest.
+golden() {  # name, tries, [rectangle...]
+  local name=$1 tries=$2 i r
   if [ "${FF_UPDATE_GOLDENS:-}" = 1 ]; then
     mkdir -p "$goldens"
-    for i in 1 2 3 4 5; do shot "g$i"; window_of "g$i" "$work/g$i.w.png"; sleep 0.2; done
+    sleep "${settle:-3}"
+    for i in 1 2 3 4 5; do shot "g$i"; window_of "g$i" "$work/g$i.w.png"; sleep 0.3; done
     convert -size 800x600 xc:black "$work/mask.png"
+    for r in "${@:3}"; do
+      convert "$work/mask.png" -fill white -draw "rectangle $(rect_corners "$r")" "$work/mask.png"
+    done
     for i in 2 3 4 5; do
       compare -fuzz 0 "$work/g1.w.png" "$work/g$i.w.png" -compose Src -highlight-color white \
         -lowlight-color black "$work/d.png" 2>/dev/null || true
@@ -70,12 +103,8 @@ golden() {  # name, tries
     return 0
   fi
   [ -f "$goldens/$name.png" ] || fail "no golden $name (record it with FF_UPDATE_GOLDENS=1)"
-  convert "$goldens/$name.png" \( "$goldens/$name.mask.png" -negate \) -compose Multiply -composite "$work/want.png"
   for i in $(seq "$tries"); do
-    shot "$name"
-    window_of "$name" "$work/got.png"
-    convert "$work/got.png" \( "$goldens/$name.mask.png" -negate \) -compose Multiply -composite "$work/got.png"
-    [ "$(compare -metric AE "$work/want.png" "$work/got.png" null: 2>&1 || true)" = 0 ] && return 0
+    matches "$name" && return 0
     sleep 0.2
   done
   fail "the window does not match golden $name after $tries shots"
@@ -122,15 +151,227 @@ if [ "$last" = 348 ] && [ "$(pixel "start$i" 50 300)" = "115,15,34" ]; then
   fi
 fi
 
+stores_written() { grep -c -x -- "\[EMU openRecordStore($1, true)\]" "$work/out" || true; }
+# Record 1 of the progress store as integers: flags, endless best, ending,
+# then four per level slot (mark, score, chain, best time).
+progress() { rms frothRs.rms 1 int | tr -s ' \n' '\n\n' | sed '/^$/d'; }
+
 # 2. Splash nodes 17 and 18: goldens, the cursor hidden while the mouse is
 # inside; Enter skips each.
 focus_window
 xdotool mousemove $((ox + 400)) $((oy + 300))
-golden splash17 50
-xdotool key Return
-golden splash18 50
-xdotool key Return
+settle=0.3 golden splash17 50
+press Return
+settle=0.3 golden splash18 50
+# Out of the window from here on: a list item under the mouse would be
+# chosen by the pointer.
+xdotool mousemove 0 0
+press Return
+# The start language comes from the application properties, which name
+# none here: the first start asks for one. Enter on English.
+golden first_language_en 50
+press Return
 
-# Checkpoints 3 to 12 follow here.
+# 3. Sound question (node 2): golden; frothRs.rms holds the fresh progress;
+# Enter on Sound on.
+golden sound_question 50
+[ "$(rms frothRs.rms)" = "1 1452" ] || fail "frothRs.rms is not one record of 1452 bytes: $(rms frothRs.rms)"
+fresh=$(progress | awk 'NR <= 3 && $1 != 0 { bad = 1 } NR > 3 && (NR - 4) % 4 < 3 && $1 != 0 { bad = 1 }
+  NR > 3 && (NR - 4) % 4 == 3 && $1 != -1 { bad = 1 } END { print NR == 363 && !bad }')
+[ "$fresh" = 1 ] || fail "the fresh progress is not all zero with no best times"
+press Return
+
+# 4. Main menu: golden. Options: golden, volume 3; Left: 2; Full screen,
+# Enter: full screen, emu_settings.rms holds 1; Enter: 800 x 600 and 0; F11
+# twice: the same, the option following. (Without a window manager the
+# display keeps the window's place and size in full screen, so only the
+# store and the window's return are checked.)
+golden main_menu 50
+press Down Down Return
+golden options 30
+press Left
+golden options_volume2 20
+press Down Down
+emu_full() {  # expected record byte, what
+  for _ in $(seq 30); do [ "$(rms emu_settings.rms 1)" = "$1" ] && return 0; sleep 0.1; done
+  fail "emu_settings.rms record 1 is $(rms emu_settings.rms 1), not $1, after $2"
+}
+press Return
+emu_full 01 "the full-screen option"
+sleep 1
+press Return
+emu_full 00 "the full-screen option again"
+sleep 1
+find_window 800 600 30
+focus_window
+golden options_volume2_full_screen 30
+press F11
+emu_full 01 F11
+sleep 1
+press F11
+emu_full 00 "F11 again"
+sleep 1
+find_window 800 600 30
+focus_window
+golden options_volume2_full_screen 30
+
+# 5. Language: the flag list; Français: options golden in French;
+# settings.rms record 1 is {1, 2, 0}. Escape: main menu, the record
+# rewritten the same.
+press Up Return
+golden language_list 30
+press Down Return
+golden options_fr 30
+[ "$(rms settings.rms 1)" = "01 02 00" ] || fail "settings.rms record 1 is $(rms settings.rms 1)"
+before=$(stores_written settings)
+press Escape
+golden main_menu_fr 30
+[ "$(stores_written settings)" -gt "$before" ] || fail "settings.rms not rewritten on leaving the options"
+[ "$(rms settings.rms 1)" = "01 02 00" ] || fail "settings.rms record 1 is $(rms settings.rms 1)"
+
+# 6. Extras, More games: the stand-in opener got one argument, http or
+# https, ending "/?aid=19&iid=0&type=menu"; the screen is back on Extras.
+press Down Return
+golden extras_fr 30
+press Down Down Down Return
+for _ in $(seq 30); do [ -s "$FF_XDG_OPEN_LOG" ] && break; sleep 0.1; done
+[ "$(wc -l < "$FF_XDG_OPEN_LOG")" = 1 ] || fail "the opener was called $(wc -l < "$FF_XDG_OPEN_LOG") times"
+IFS=$'\t' read -r argc url < "$FF_XDG_OPEN_LOG"
+[ "$argc" = 1 ] || fail "the opener got $argc arguments"
+case $url in
+  http://*/?aid=19\&iid=0\&type=menu | https://*/?aid=19\&iid=0\&type=menu) ;;
+  *) fail "the opener got $url" ;;
+esac
+golden extras_fr_more_games 30
+
+# 7. Play: loading screen, intro; Enter skips it; frothRs.rms record 1 now
+# holds 1452 bytes with flag 0x400. World select: golden; Enter twice: the
+# level loads.
+press Escape
+golden main_menu_fr_extras 30
+press Up Up Up Return
+golden intro_fr 60 800x540+0+30
+press Return
+for _ in $(seq 30); do [ $(( $(progress | head -n 1) & 0x400 )) != 0 ] && break; sleep 0.1; done
+[ "$(rms frothRs.rms)" = "1 1452" ] || fail "frothRs.rms is not one record of 1452 bytes: $(rms frothRs.rms)"
+[ $(( $(progress | head -n 1) & 0x400 )) != 0 ] || fail "the intro's flag is not stored"
+settle=7 golden world_select_fr 100
+press Return
+golden world_choice_fr 40
+press Return
+settle=2 golden level_strip_fr 40
+press Return
+# The level: its wooden wall on the right.
+wall=
+for _ in $(seq 100); do
+  shot level
+  [ "$(pixel level 785 300)" != "$(pixel level 10 300)" ] && [ "$(pixel level 785 300)" = "$(pixel level 785 200)" ] &&
+    { wall=$(pixel level 785 300); break; }
+  sleep 0.1
+done
+[ -n "$wall" ] || fail "no level after the strip"
+settle=3 golden level_start 60
+
+# 8. Escape: the pause screen (in French); Escape: the level again with no
+# loading screen meanwhile; settings.rms rewritten, byte 2 = 0. Focus lost
+# and back: the pause screen; Escape.
+press Escape
+golden pause_fr 30
+before=$(stores_written settings)
+press Escape
+for i in $(seq 8); do
+  shot "back$i"
+  [ "$(pixel "back$i" 785 300)" = "$wall" ] || fail "shot $i after the pause is not the level"
+  sleep 0.15
+done
+[ "$(stores_written settings)" -gt "$before" ] || fail "settings.rms not rewritten on leaving the pause"
+[ "$(rms settings.rms 1 | cut -d' ' -f3)" = 00 ] || fail "settings.rms record 1 is $(rms settings.rms 1)"
+"$xctl" unfocus
+sleep 0.5
+focus_window 0.5
+golden pause_fr 30
+press Escape
+sleep 0.5
+
+# 9. Enter until the level ends (a shot whenever the shots row shows one,
+# so that no press falls on the finished level); results golden (the
+# random mark masked); Enter: world select, the next level opening.
+panel=
+for _ in $(seq 60); do
+  shot play
+  if [ "$(pixel play 150 300)" = "239,239,99" ]; then panel=1; break; fi
+  # A shot left (its icon at the row's start) in the level (its wall).
+  [ "$(pixel play 15 16)" != "$(pixel play 2 16)" ] && [ "$(pixel play 785 300)" = "$wall" ] && press Return
+  sleep 1.2
+done
+[ -n "$panel" ] || fail "the level did not end"
+settle=2 golden results_fr 30 640x80+80+95
+press Return
+# The next level's panel over the world select; Enter: the strip opens it.
+settle=5 golden next_level_panel_fr 100
+press Return
+settle=8 golden level_strip_next_fr 150
+p=$(progress)
+flags=$(echo "$p" | sed -n 1p)
+[ $((flags & 0x80)) != 0 ] || fail "progress flags $flags lack 0x80"
+slot0=$(echo "$p" | sed -n '4,7p' | tr '\n' ' ')
+set -- $slot0
+{ [ "$1" = 1 ] || [ "$1" = 2 ]; } && [ "$4" != -1 ] || fail "slot 0 is $slot0"
+others=$(echo "$p" | sed -n '8,$p' | paste -d' ' - - - - | grep -vcx '0 0 0 -1' || true)
+[ "$others" = 0 ] || fail "$others other slots hold progress"
+
+# 10. Escape twice: the main menu; Quit game: status 0, one "[EMU MIDlet
+# Stopped!]", nothing unexpected on standard error, the lock still there.
+press Escape
+sleep 1
+press Escape
+golden main_menu_fr_play 60
+press Down Down Down Down Return
+wait_exit 100 "Quit game"
+[ "$(grep -cx '\[EMU MIDlet Stopped!\]' "$work/out")" = 1 ] || fail "not one MIDlet Stopped line"
+[ ! -s "$work/err" ] || fail "unexpected standard-error lines"
+[ -f "$work/run/FrothFrolic.lock" ] || fail "the lock file is gone"
+
+# 11. Again in the same folder: the sound question in French; Play: the
+# world select shows level 1 done; the window's close: status 0.
+(cd "$work/run" && exec "$game" -debug > "$work/out" 2> "$work/err") &
+pid=$!
+find_window 800 600 300
+focus_window
+settle=0.3 golden splash17 100
+press Return
+settle=0.3 golden splash18 50
+press Return
+golden sound_question_fr 50
+press Return
+golden main_menu_fr 50
+press Up Up Return
+settle=7 golden world_select_fr 100
+press Return
+golden world_choice_fr 40
+press Return
+settle=2 golden level_strip_done_fr 40
 "$xctl" close "$win"
 wait_exit 100 "the window's close"
+
+# 12. A copy of the program folder whose "p" lacks slot 7: node 3's
+# language list; Deutsch: node 2 in German; close.
+mkdir -p "$work/prog" "$work/run2"
+progdir=$(dirname "$game")
+cp -r "$game" "$progdir"/r[0-9]* "$progdir"/l[0-9]*_* "$progdir/LumivoxEmuFonts" "$work/prog/"
+printf '\005\000\004more\025\000\006sample' > "$work/prog/p"
+cp "$work/run/emu_settings.rms" "$work/run2/"
+(cd "$work/run2" && exec "$work/prog/$(basename "$game")" -debug > "$work/out" 2> "$work/err") &
+pid=$!
+find_window 800 600 300
+focus_window
+settle=0.3 golden splash17 100
+press Return
+settle=0.3 golden splash18 50
+press Return
+golden first_language 50
+press Down Down Return
+golden sound_question_de 50
+"$xctl" close "$win"
+wait_exit 100 "the window's close"
+echo "PASS"
