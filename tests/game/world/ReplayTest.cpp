@@ -230,7 +230,13 @@ TEST_F(WorldReplay, LevelsPaintEveryFrameFromLoadingToTheEnd) {
     GameWorld::introPending = true;
     startOneStage(levels::clearTheField());
     replay.run(levelAScript());
-    for (int32_t mode : {5, 3, 0}) EXPECT_GE(replay.modes[size_t(mode + 1)], 0) << mode;
+    // The level starts in the intro wait, which the first press leaves
+    // within its tick; then the intro camera and play.
+    EXPECT_NE(replay.trace.front().find(" mode 5 "), std::string::npos) << replay.trace.front();
+    for (int32_t mode : {3, 0}) {
+        ASSERT_LT(size_t(mode + 1), replay.modes.size()) << mode;
+        EXPECT_GE(replay.modes[size_t(mode + 1)], 0) << mode;
+    }
     Replay lost;
     paint(lost);
     lost.startLevel(levels::levelData(levels::dangerFails(), ONE_STAGE_SLOT), ONE_STAGE_WORLD, ONE_STAGE_LEVEL);
