@@ -93,6 +93,7 @@ void GameWorld::worldSelectKeyEvent(int32_t key, int32_t type) {
     const int32_t k = normaliseKey(key);
     const bool select = type == KEY_PRESS && k == '5';
     if (menuState > 1) {
+        // Guarded: as on the level screen, only a list that exists gets keys.
         if (menuState >= MENU_OPEN && menuList) menuList->keyEvent(key, type);
         if ((type == KEY_COMMAND && key == COMMAND_BACK) || select) closeWorldSelectPanel();
         return;

@@ -227,16 +227,15 @@ TEST_F(WorldReplay, PaintingChangesThePlayOnlyByItsDraws) {
 TEST_F(WorldReplay, LevelsPaintEveryFrameFromLoadingToTheEnd) {
     useRealView();
     paint(replay);
+    auto seen = [](const Replay& r, int32_t mode) {
+        return size_t(mode + 1) < r.modes.size() && r.modes[size_t(mode + 1)] >= 0;
+    };
     GameWorld::introPending = true;
     startOneStage(levels::clearTheField());
+    ASSERT_EQ(GameWorld::gameMode, GameWorld::MODE_INTRO_WAIT);
+    GameWorld::paintWorld(*screen->getGraphics());
     replay.run(levelAScript());
-    // The level starts in the intro wait, which the first press leaves
-    // within its tick; then the intro camera and play.
-    EXPECT_NE(replay.trace.front().find(" mode 5 "), std::string::npos) << replay.trace.front();
-    for (int32_t mode : {3, 0}) {
-        ASSERT_LT(size_t(mode + 1), replay.modes.size()) << mode;
-        EXPECT_GE(replay.modes[size_t(mode + 1)], 0) << mode;
-    }
+    for (int32_t mode : {3, 0}) EXPECT_TRUE(seen(replay, mode)) << mode;
     Replay lost;
     paint(lost);
     lost.startLevel(levels::levelData(levels::dangerFails(), ONE_STAGE_SLOT), ONE_STAGE_WORLD, ONE_STAGE_LEVEL);
@@ -244,7 +243,7 @@ TEST_F(WorldReplay, LevelsPaintEveryFrameFromLoadingToTheEnd) {
     s.ticks = 400;
     s.inputs = {press(230, '5')};
     lost.run(s);
-    for (int32_t mode : {3, 0, 1}) EXPECT_GE(lost.modes[size_t(mode + 1)], 0) << mode;
+    for (int32_t mode : {3, 0, 1}) EXPECT_TRUE(seen(lost, mode)) << mode;
     EXPECT_EQ(view::GameView::defaultedIds(), std::vector<int32_t>{});
 }
 

@@ -11,6 +11,7 @@
 #include "LevelScene.h"
 #include "TestSupport.h"
 #include "content/ContentSet.h"
+#include "content/Levels.h"
 #include "content/Progress.h"
 #include "game/frontend/MenuList.h"
 #include "game/kit/AnimationPlayer.h"
@@ -1105,6 +1106,99 @@ TEST_F(Story, TheIntroLoadsItsOwnLevelAndPlaysThroughToItsRequest) {
     EXPECT_EQ(request, 14);
     EXPECT_EQ(story().phase, 4);
     EXPECT_GT(story().elapsed, 31500);
+}
+
+// ---- Through the screens as the controller drives them -----------------------------------------
+
+class ScreensDriven : public Screens {
+protected:
+    void SetUp() override {
+        Screens::SetUp();
+        // World 0: level 3 (slot 7) and level 8 (slots 15 and 16).
+        content::LevelData data;
+        for (int32_t slot : {7, 15, 16}) data.slot(slot, levels::clearTheField());
+        content::ContentSet set;
+        set.put(GameWorld::LEVEL_DATA_ID, data.build());
+        set.writeTo(dir.path());
+        ToolkitCanvas::clearResourceCaches();
+        // Progress is not written in cheat mode, whose skip key ends a stage.
+        GameWorld::cheatMode = true;
+    }
+    // One frame of the level screen: the tick, then the controller clears
+    // the tick's input and request.
+    int32_t levelFrame() {
+        const int32_t r = world.updateWorld(40);
+        GameWorld::levelEvents = 0;
+        world.worldRequest = 0;
+        return r;
+    }
+    int32_t selectFrame() {
+        const int32_t t = view.panelTimer;
+        view.panelTimer = t > 0 ? std::max(t - 40, 0) : std::min(t + 40, 0);
+        const int32_t r = world.updateWorldSelect(40);
+        world.worldRequest = 0;
+        return r;
+    }
+    // From the strip's confirm through loading and play to the results'
+    // confirm; the level-screen request that leaves it.
+    int32_t playChosenLevel() {
+        world.worldSelectKeyEvent('5', GameWorld::KEY_PRESS);
+        EXPECT_EQ(selectFrame(), 3);
+        for (int32_t step : {0, 1, 50, 99}) world.loadLevelStep(step);
+        int32_t request = 0;
+        for (int32_t frame = 0; frame < 2000 && request == 0; ++frame) {
+            switch (GameWorld::gameMode) {
+                case GameWorld::MODE_INTRO_WAIT: world.levelKeyEvent('5', GameWorld::KEY_PRESS); break;
+                case GameWorld::MODE_PLAY: world.levelKeyEvent('#', GameWorld::KEY_PRESS); break;
+                case GameWorld::MODE_COMPLETE:
+                    if (GameWorld::menuState == 1000) world.levelKeyEvent(GameWorld::COMMAND_BACK, GameWorld::KEY_COMMAND);
+                    break;
+                default: break;
+            }
+            request = levelFrame();
+        }
+        return request;
+    }
+    void enterWorldSelect() {
+        for (int32_t step : {0, 1, 10, 99}) world.loadWorldSelectStep(step);
+    }
+};
+
+TEST_F(ScreensDriven, ALevelToItsResultsThenTheStripAdvanceAndAWorldUnlock) {
+    for (int32_t i = 0; i < 3; ++i) complete(0, i);
+    GameWorld::panelState = 1;
+    GameWorld::currentWorld = 0;
+    GameWorld::currentLevel = 3;
+    EXPECT_EQ(playChosenLevel(), 2);
+    EXPECT_GT(GameWorld::levelRecords[size_t(GameWorld::levelSlot(0, 3))][0], 0);
+    EXPECT_EQ(GameWorld::panelState, 2);
+
+    // Back on the world-select screen: the strip opens level 4.
+    enterWorldSelect();
+    for (int32_t frame = 0; frame < 200 && GameWorld::panelState == 2; ++frame) selectFrame();
+    EXPECT_EQ(GameWorld::panelState, 1);
+    EXPECT_EQ(GameWorld::currentLevel, 4);
+
+    // Levels 4 to 7 done meanwhile; the last level of world 0 opens world 1.
+    for (int32_t i = 4; i < 8; ++i) complete(0, i);
+    GameWorld::currentLevel = 8;
+    GameWorld::levelCursor = 8 << 16;
+    EXPECT_EQ(playChosenLevel(), 2);
+    EXPECT_EQ(GameWorld::panelState, 3);
+    EXPECT_EQ(GameWorld::currentWorld, 1);
+    enterWorldSelect();
+    for (int32_t frame = 0; frame < 200 && GameWorld::panelState == 3; ++frame) selectFrame();
+    EXPECT_EQ(GameWorld::panelState, 0);
+    ASSERT_NE(GameWorld::menuList, nullptr);
+    EXPECT_EQ(titleOf(*GameWorld::menuList), "t43");
+    // The panel read, world 1's strip.
+    GameWorld::menuState = 1000;
+    world.worldSelectKeyEvent('5', GameWorld::KEY_PRESS);
+    world.worldSelectKeyEvent('5', GameWorld::KEY_RELEASE);
+    world.worldSelectKeyEvent('5', GameWorld::KEY_PRESS);
+    selectFrame();
+    EXPECT_EQ(GameWorld::panelState, 1);
+    EXPECT_EQ(GameWorld::currentLevel, 0);
 }
 
 }  // namespace
