@@ -777,6 +777,11 @@ public:
     StoryScreen& storyScreen();
     // Step 0's texts and flags (the intro's step 0 runs them too).
     static void prepareLevelTexts();
+    // A run's counters at its start, after the level start: the pending
+    // value, the overlay timer, the play time, the input, the chains, the
+    // new progress flags, and outside an endless run the slot's best score
+    // before it.
+    static void resetRunCounters();
     // worldTexts from worldTextTable, clear of the HUD frame's icons.
     static void wrapWorldTexts();
 

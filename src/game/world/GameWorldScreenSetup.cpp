@@ -70,6 +70,12 @@ void GameWorld::loadLevelStep(int32_t step) {
     closeMenu();
     view->clearEffects();
     view->centreCamera();
+    resetRunCounters();
+    updateCameraTarget();
+    refreshSoftKeys();
+}
+
+void GameWorld::resetRunCounters() {
     pendingValue = 0;
     view->overlayTimer = 0;
     playTime = 0;
@@ -78,8 +84,6 @@ void GameWorld::loadLevelStep(int32_t step) {
     newProgressFlags = 0;
     if (!endlessMode && currentWorld >= 0 && currentLevel >= 0 && levelSlot(currentWorld, currentLevel) < LEVEL_SLOTS)
         bestScoreBefore = levelRecords[size_t(levelSlot(currentWorld, currentLevel))][1];
-    updateCameraTarget();
-    refreshSoftKeys();
 }
 
 void GameWorld::wrapWorldTexts() {

@@ -1,0 +1,314 @@
+// Both engines over the sample menus with their real handlers, headless: the
+// recording MIDlet stands in for the game's MIDlet and switches the engine at
+// the start of the next frame as it does, a fake clock paces the frames, the
+// sample level data is the only content. From the splashes through the first
+// start, the options and a language switch, into the game and back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <memory>
+#include <string>
+
+#include "FakeGameClock.h"
+#include "FrontEndFixture.h"
+#include "content/ContentSet.h"
+#include "content/SampleContent.h"
+#include "game/frontend/MenuMidlet.h"
+#include "game/world/StoryScreen.h"
+#include "profile/lcdui/Graphics.h"
+#include "profile/lcdui/Image.h"
+
+namespace frontendtest {
+namespace {
+
+using frontend::MenuMidlet;
+using ListRef = frontend::MenuHandler::ListRef;
+
+constexpr int32_t SELECT = 0, BACK = 2;
+
+class FrontEndFlow : public FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        content::ContentSet set;
+        set.put(GameApp::LEVEL_DATA, content::sampleLevelData());
+        set.writeTo(dir.path());
+        // The sample's commands: select, back, and those of the play screens.
+        for (auto [command, kind] : std::vector<std::pair<int32_t, int32_t>>{
+                 {SELECT, 0}, {1, 2}, {BACK, 2}, {5, 1}, {9, 3}, {13, 2}, {14, 0}, {23, 0}})
+            defineCommand(command, kind);
+        clock.set(50000);
+        testing::internal::CaptureStderr();  // pictures the content does not hold
+    }
+    void TearDown() override {
+        testing::internal::GetCapturedStderr();
+        front.reset();
+        game.reset();
+        host.reset();
+        app.reset();
+        GameWorld::cheatMode = false;
+        FrontEndTest::TearDown();
+    }
+    // The handlers and both engines, as the start-up loader builds them;
+    // the front end is current.
+    void start() {
+        app = std::make_unique<GameApp>(midlet, std::make_unique<GameWorld>(GameWorld::Unbuilt{}));
+        host = makeHost();
+        app->frontEndHandler = host.get();
+        host->gameApp = app.get();
+        front = std::make_unique<MenuEngine>(std::make_shared<const lang::Bytes>(content::frontEndMenu()), *host,
+                                             "front end");
+        game = std::make_unique<MenuEngine>(std::make_shared<const lang::Bytes>(content::inGameMenu()), *app,
+                                            "in game");
+        midlet.selected = MenuMidlet::FRONT_END_MENUS;
+        midlet.onChangeLanguage = [this](int32_t) {
+            front->resetLists();
+            game->resetLists();
+        };
+    }
+    MenuEngine& current() { return midlet.selected == MenuMidlet::IN_GAME_MENUS ? *game : *front; }
+    // One frame 40 ms after the last: the engine the MIDlet asked for
+    // updates and paints.
+    void frame() {
+        MenuEngine& e = current();
+        clock.advance(40);
+        e.updateMenu(40);
+        if (e.loading) loadSeen = std::max(loadSeen, e.loadTotal);
+        e.paintMenu(*screen->getGraphics());
+    }
+    // Frames until the current engine shows node (at most maxFrames).
+    bool until(MenuEngine* engine, int32_t node, int32_t maxFrames = 400) {
+        for (int32_t i = 0; i < maxFrames; ++i) {
+            if (&current() == engine && !engine->loading && engine->pendingScreen == -1 &&
+                engine->currentScreen == node)
+                return true;
+            frame();
+        }
+        return false;
+    }
+    // The current list raises an item event of value.
+    void choose(int32_t value) {
+        MenuEngine& e = current();
+        ASSERT_TRUE(e.currentList);
+        e.currentList->pendingEvent = {MenuList::EVENT_ITEM, value};
+        e.currentList->eventPending = true;
+        frame();
+    }
+    void command(int32_t c) {
+        current().keyEvent(c, ToolkitCanvas::KEY_COMMAND);
+        frame();
+    }
+    // With a language stored: both splashes skipped, the sound question
+    // answered with `answer`, on to the main menu.
+    void toMainMenu(int32_t answer) {
+        start();
+        ASSERT_TRUE(until(front.get(), MenuHost::FIRST_SPLASH));
+        for (int i = 0; i < 2; ++i) {
+            front->keyEvent('5', ToolkitCanvas::KEY_PRESS);
+            frame();
+            frame();
+        }
+        ASSERT_TRUE(until(front.get(), MenuHost::SOUND_QUESTION));
+        choose(answer);
+        ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU));
+    }
+    // The most loading steps seen since the last call.
+    int32_t loadedSteps() { return std::exchange(loadSeen, 0); }
+
+    int32_t loadSeen = 0;
+    kittest::FakeGameClock clock;
+    std::shared_ptr<lcdui::Image> screen = lcdui::Image::createImage(800, 600);
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<MenuHost> host;
+    std::unique_ptr<MenuEngine> front, game;
+};
+
+TEST_F(FrontEndFlow, SplashesFirstStartAndSoundQuestion) {
+    start();
+    ASSERT_TRUE(until(front.get(), MenuHost::FIRST_SPLASH));
+    EXPECT_FALSE(ToolkitCanvas::cursorShown);
+    // The first splash is skipped; the second runs out after 5 s.
+    front->keyEvent('5', ToolkitCanvas::KEY_PRESS);
+    frame();
+    ASSERT_TRUE(until(front.get(), MenuHost::SECOND_SPLASH, 3));
+    int32_t frames = 0;
+    while (front->currentScreen == MenuHost::SECOND_SPLASH && frames < 200) {
+        frame();
+        ++frames;
+    }
+    EXPECT_GE(frames, 5000 / 40);
+    EXPECT_LE(frames, 5000 / 40 + 5);
+    // No language chosen yet with two languages: the language choice.
+    ASSERT_TRUE(until(front.get(), MenuHost::FIRST_LANGUAGE));
+    EXPECT_TRUE(ToolkitCanvas::cursorShown);
+    ASSERT_EQ(front->currentList->itemCount, 2);
+    front->currentList->selectedIndex = 1;
+    choose(MenuHost::TARGET_FIRST_LANGUAGE);
+    EXPECT_EQ(host->languageIndex, 1);
+    EXPECT_EQ(midlet.count("changeLanguage 1"), 1);
+    EXPECT_EQ(storedSettings(), (lang::Bytes{1, 0, 0}));
+    // Sound off: the main menu stays silent, its music remembered.
+    ASSERT_TRUE(until(front.get(), MenuHost::SOUND_QUESTION));
+    choose(MenuHost::TARGET_SOUND_OFF);
+    ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU));
+    EXPECT_EQ(ToolkitCanvas::getVolume(), 0);
+    EXPECT_EQ(host->menuMusicId, MenuHost::MENU_MUSIC);
+    EXPECT_EQ(ToolkitCanvas::musicId.load(), -1);
+}
+
+TEST_F(FrontEndFlow, AChosenLanguageOrASingleOneSkipsTheChoiceAndSoundOnPlays) {
+    for (bool fromConfig : {true, false}) {
+        SCOPED_TRACE(fromConfig);
+        MenuEngine::resetForTests();
+        if (fromConfig) {
+            setConfig(7, "fr");
+            ToolkitCanvas::setLanguage(1);
+        } else {
+            ToolkitCanvas::configStrings.fill(std::nullopt);
+            setLanguages({"en"});
+        }
+        start();
+        ASSERT_TRUE(until(front.get(), MenuHost::FIRST_SPLASH));
+        front->pointerEvent(10, 10, ToolkitCanvas::POINTER_PRESS);
+        ASSERT_TRUE(until(front.get(), MenuHost::SECOND_SPLASH, 3));
+        front->keyEvent(SELECT, ToolkitCanvas::KEY_COMMAND);
+        ASSERT_TRUE(until(front.get(), MenuHost::SOUND_QUESTION, 20));
+        EXPECT_FALSE(front->screenLists[MenuHost::FIRST_LANGUAGE]);
+        choose(MenuHost::TARGET_SOUND_ON);
+        ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU));
+        EXPECT_EQ(ToolkitCanvas::getVolume(), 3);
+        EXPECT_EQ(ToolkitCanvas::musicId.load(), MenuHost::MENU_MUSIC);
+        EXPECT_EQ(host->languageIndex, fromConfig ? 1 : 0);
+    }
+}
+
+TEST_F(FrontEndFlow, OptionsVolumeFullScreenAndALanguageSwitch) {
+    storeSettings({0, 2, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_ON));
+    EXPECT_EQ(ToolkitCanvas::getVolume(), 2);
+
+    choose(1);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS));
+    const ListRef options = front->currentList;
+    EXPECT_EQ(options->itemKinds[0], MenuList::KIND_EMPTY);
+    EXPECT_EQ(options->itemKinds[2], MenuList::KIND_EMPTY);
+    EXPECT_EQ(options->currentOptions[MenuHost::VOLUME_ITEM], 2);
+    // The player moves the volume to 4 and activates it.
+    front->keyEvent('6', ToolkitCanvas::KEY_PRESS);
+    options->currentOptions[MenuHost::VOLUME_ITEM] = 4;
+    choose(MenuHost::TARGET_VOLUME);
+    EXPECT_EQ(ToolkitCanvas::getVolume(), 4);
+    EXPECT_EQ(ToolkitCanvas::musicId.load(), MenuHost::VOLUME_SAMPLE);
+    EXPECT_EQ(options->currentOptions[MenuHost::VOLUME_ITEM], 4);
+    // Full screen on: the item follows, the record is written at once.
+    choose(MenuHost::TARGET_FULL_SCREEN);
+    frame();
+    EXPECT_TRUE(MenuEngine::getFullScreenFlag());
+    EXPECT_EQ(options->currentOptions[MenuHost::FULL_SCREEN_ITEM], 1);
+    EXPECT_EQ(storedSettings(), (lang::Bytes{0, 4, 0}));
+
+    // The language entry, the other language: both engines' lists are
+    // reset and built again, the record written.
+    choose(21);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS_LANGUAGE));
+    front->currentList->selectedIndex = 1;
+    choose(MenuHost::TARGET_OPTIONS_LANGUAGE);
+    EXPECT_EQ(midlet.count("changeLanguage 1"), 1);
+    EXPECT_EQ(ToolkitCanvas::getLanguage(), 1);
+    EXPECT_EQ(storedSettings(), (lang::Bytes{1, 4, 0}));
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_NE(front->screenLists[MenuHost::OPTIONS], options);
+    // Back from the options rewrites the record, unchanged.
+    std::filesystem::remove(dir.file("settings.rms"));
+    rms::RecordStore::resetForTests();
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS) || until(front.get(), MenuHost::OPTIONS_LANGUAGE));
+    while (front->currentScreen != MenuHost::MAIN_MENU && front->historyDepth > 0) {
+        command(BACK);
+        for (int i = 0; i < 5; ++i) frame();
+    }
+    EXPECT_EQ(front->currentScreen, MenuHost::MAIN_MENU);
+    EXPECT_EQ(storedSettings(), (lang::Bytes{1, 4, 0}));
+}
+
+TEST_F(FrontEndFlow, PlayTheIntroTheWorldSelectAndBackThroughTheHandOver) {
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+
+    // Play: the hand-over node asks for the in-game engine.
+    loadedSteps();
+    choose(MenuHost::TARGET_PLAY);
+    EXPECT_TRUE(GameWorld::freshEntry);
+    ASSERT_TRUE(until(front.get(), MenuHost::HAND_OVER, 5));
+    frame();
+    EXPECT_EQ(midlet.selected, MenuMidlet::IN_GAME_MENUS);
+    EXPECT_EQ(app->handOverTarget, MenuEngine::FOLLOW_JUMP);
+    // The intro has not been seen: it loads in 100 steps.
+    ASSERT_TRUE(until(game.get(), GameApp::INTRO_SCREEN));
+    EXPECT_EQ(loadedSteps(), 100);
+    // Skipped: the intro is marked seen, the world select loads.
+    loadedSteps();
+    game->keyEvent('5', ToolkitCanvas::KEY_PRESS);
+    ASSERT_TRUE(until(game.get(), GameApp::WORLD_SELECT_SCREEN));
+    EXPECT_TRUE(GameWorld::hasProgressFlag(GameApp::INTRO_SEEN));
+    EXPECT_EQ(loadedSteps(), 100);
+
+    // The host pauses: the pause list (screen 0) at the next frame, its way
+    // back recorded; Back resumes the world select without loading (0, 19,
+    // 17).
+    app->onPause();
+    frame();
+    ASSERT_TRUE(until(game.get(), GameApp::OPTIONS_SCREEN, 20));
+    EXPECT_EQ(app->returnScreen, GameApp::WORLD_SELECT_SCREEN);
+    loadedSteps();
+    game->keyEvent(BACK, ToolkitCanvas::KEY_COMMAND);
+    ASSERT_TRUE(until(game.get(), GameApp::WORLD_SELECT_SCREEN, 20));
+    EXPECT_EQ(loadedSteps(), 0);
+    EXPECT_EQ(app->returnScreen, -1);
+
+    // Quit the world select: through screen 10 back to the front end, whose
+    // node 26 follows its jump node to the main menu.
+    GameWorld::panelState = 0;
+    game->keyEvent(13, ToolkitCanvas::KEY_COMMAND);
+    ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU, 60));
+    EXPECT_EQ(midlet.selected, MenuMidlet::FRONT_END_MENUS);
+    EXPECT_TRUE(host->handOverPending);
+}
+
+TEST_F(FrontEndFlow, AnEndlessRunLoadsTheLevelAndResumesAfterAPauseWithoutLoading) {
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+
+    loadedSteps();
+    choose(MenuHost::TARGET_ENDLESS);
+    EXPECT_TRUE(GameWorld::endlessMode);
+    ASSERT_TRUE(until(game.get(), GameApp::LEVEL_SCREEN));
+    EXPECT_EQ(loadedSteps(), 100);
+    EXPECT_NE(GameWorld::gameMode, GameWorld::MODE_NONE);
+    EXPECT_EQ(GameWorld::currentWorld, 0);
+    // Out of the intro wait: the world steps.
+    game->keyEvent('5', ToolkitCanvas::KEY_PRESS);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_FALSE(view.named("updateView").empty());
+
+    // A pause goes to the pause list without a world step.
+    view.calls.clear();
+    app->onPause();
+    frame();
+    EXPECT_TRUE(view.named("updateView").empty());
+    ASSERT_TRUE(until(game.get(), GameApp::OPTIONS_SCREEN, 20));
+    EXPECT_EQ(app->returnScreen, GameApp::LEVEL_SCREEN);
+    loadedSteps();
+    // Back: 19 and 17 are false in an endless run, 21 leads to the level
+    // screen, which needs no loading.
+    game->keyEvent(BACK, ToolkitCanvas::KEY_COMMAND);
+    ASSERT_TRUE(until(game.get(), GameApp::LEVEL_SCREEN, 20));
+    EXPECT_EQ(loadedSteps(), 0);
+    frame();
+    frame();
+    EXPECT_FALSE(view.named("updateView").empty());
+}
+
+}  // namespace
+}  // namespace frontendtest
