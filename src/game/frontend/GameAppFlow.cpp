@@ -8,6 +8,7 @@
 #include "game/frontend/MenuHost.h"
 #include "game/frontend/MenuMidlet.h"
 #include "game/kit/GameClock.h"
+#include "game/kit/KitErrors.h"
 #include "game/kit/ToolkitCanvas.h"
 #include "game/world/GameWorld.h"
 #include "game/world/StoryScreen.h"
@@ -118,7 +119,9 @@ void GameApp::startPlay() {
     GameWorld::closeMenu();
     GameWorld::pendingValue = 0;
 
-    GameWorld::levelData = ToolkitCanvas::getResource(LEVEL_DATA);
+    // Without its level data the game cannot go on: it stops naming the
+    // resource, as the level screen's set-up does.
+    GameWorld::levelData = kit::requireResource(LEVEL_DATA);
     midlet->resetFrameClock();
     GameWorld::startLevel();
     GameWorld::closeMenu();

@@ -37,8 +37,9 @@ void MenuHost::initClass() {
     if (classInitialised) return;
     classInitialised = true;
     codeEnabled = ToolkitCanvas::getConfig(16).has_value();
-    // The code's digits, leading zeros included, from the build setting's
-    // number.
+    // Guarded: the code's digits (leading zeros included) come from the
+    // build setting, never from data, and are written to no log; they count
+    // only while configuration string 16 is present.
     int32_t n = settings::ACCESS_CODE_NUMBER;
     for (size_t i = ACCESS_CODE_LENGTH; i-- > 0;) {
         accessCode[i] = char('0' + n % 10);

@@ -93,8 +93,10 @@ void MenuHost::typeCodeDigit(int32_t key) {
 // ---- The more-games link and the hand-over -------------------------------------------------------------
 
 void MenuHost::openMoreGames() {
-    // The address is the build's own, never taken from data; the opener
-    // refuses anything but an http or https address.
+    // Guarded: the address is the build's own (an http or https site
+    // checked at configure time, the path "/" and the query), never taken
+    // from data, and goes only to the MIDlet's opener, which hands it to
+    // the host's checked opener as one argument, without a shell.
     try {
         midlet->openUrl(moreGamesAddress());
     } catch (...) {

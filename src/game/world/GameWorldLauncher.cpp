@@ -39,9 +39,7 @@ constexpr int32_t SWING_OTHER_WAY = 0x100;
 constexpr int32_t POINTER_FIRED = 0x80;
 constexpr int32_t COLOURS_SWAPPED = 0x200;
 
-constexpr int32_t POINTER_PRESS = 0;
 constexpr int32_t POINTER_RIGHT_PRESS = 1;
-constexpr int32_t POINTER_DRAG = 6;
 constexpr int32_t EVENT_FIRE = 0x10;
 constexpr int32_t EVENT_SWAP = 0x200;
 

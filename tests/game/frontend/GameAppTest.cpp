@@ -225,7 +225,9 @@ TEST_F(Controller, TheLevelScreensAndWorldSelectsRequestsBecomeTargets) {
         clock.advance(40);
         EXPECT_EQ(app->updateScreen(c.screen, nullptr, 40), c.target);
         EXPECT_EQ(app->world->worldRequest, c.screen == GameApp::WORLD_SELECT_SCREEN ? 0 : c.request);
-        if (c.request == 3) EXPECT_FALSE(GameWorld::endlessMode);
+        if (c.request == 3) {
+            EXPECT_FALSE(GameWorld::endlessMode);
+        }
         if (c.screen == GameApp::INTRO_SCREEN) {
             EXPECT_EQ(app->world->story->request, 0);
             EXPECT_EQ(GameWorld::hasProgressFlag(GameApp::INTRO_SEEN), c.target != -1);

@@ -429,8 +429,9 @@ TEST_F(Items, TheFiltersAndFixedTextsOfTheOptionsExtrasAndHelp) {
         EXPECT_EQ(extras->itemTexts[2], text(u"Reset"));
         auto help = fill(MenuHost::HELP, 9);
         EXPECT_EQ(kinds(help), (std::vector<int32_t>{P, P, P, P, P, P, P, E, P}));
-        for (int32_t i = 0; i < 7; ++i)
-            EXPECT_EQ(help->itemTexts[size_t(i)], lang::toUtf16("T" + std::to_string(std::array{62, 64, 66, 68, 74, 72, 70}[size_t(i)])));
+        const std::array<int32_t, 7> helpTexts = {62, 64, 66, 68, 74, 72, 70};
+        for (size_t i = 0; i < helpTexts.size(); ++i)
+            EXPECT_EQ(help->itemTexts[i], lang::toUtf16("T" + std::to_string(helpTexts[i])));
         EXPECT_EQ(help->itemTexts[8], text(u"own 8"));
     }
 }

@@ -1,11 +1,16 @@
 // Whole levels replayed through the world's entry points with scripted
-// input, each tick's state hashed against the stored trace: a level won, a
-// level lost and restarted, a level after another played as if fresh, and a
-// burst whose shot's slot is spawned again before the burst ends.
+// input, with the real view behind the seam painting every tick as the
+// controller does, each tick's state hashed against the stored trace: a
+// level won, a level lost and restarted, a level after another played as if
+// fresh, and a burst whose shot's slot is spawned again before the burst
+// ends. Painting changes the play only by its draws from the shared
+// generator; the painted levels miss no picture; goldens of a sample level's
+// scene at 750 ms and in mid-play.
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "GoldenImage.h"
 #include "PlayScene.h"
 #include "TestFont.h"
 #include "TestSupport.h"
@@ -21,13 +26,15 @@
 namespace worldtest {
 namespace {
 
+using testsupport::matchesGolden;
+
 // Level A with its intro: confirm, then five shots; confirm again once the
 // level is complete.
 Script levelAScript() {
     Script s;
     s.ticks = 400;
     s.inputs = {press(0, '5'),        shootAt(76, 136, 56),  shootAt(107, 152, 88), shootAt(162, 136, 56),
-                shootAt(193, 136, 56), shootAt(224, 18, 92), press(380, '5')};
+                shootAt(193, 136, 56), shootAt(224, 65, 120), press(380, '5')};
     return s;
 }
 
@@ -38,6 +45,15 @@ Script levelBScript() {
     s.inputs = {shootAt(75, 212, 89),   shootAt(122, 227, 80), shootAt(153, 186, 39),
                 shootAt(216, 311, 279), shootAt(242, 236, 377), shootAt(268, 179, 102),
                 shootAt(329, 95, 351),  shootAt(358, 205, 90),  shootAt(418, 207, 90)};
+    return s;
+}
+
+// Level C fails by danger: the first confirm comes too early, the second
+// restarts the level.
+Script levelCScript() {
+    Script s;
+    s.ticks = 400;
+    s.inputs = {press(170, '5'), press(230, '5')};
     return s;
 }
 
@@ -108,12 +124,14 @@ protected:
 };
 
 TEST_F(WorldReplay, LevelAIsWonByScriptedShots) {
+    useRealView();
+    paint(replay);
     GameWorld::introPending = true;
     startOneStage(levels::clearTheField());
     ASSERT_EQ(GameWorld::gameMode, GameWorld::MODE_INTRO_WAIT);
     replay.run(levelAScript());
     // Intro camera, play, stage cleared, level complete, then the world select.
-    EXPECT_EQ(replay.modes, (std::vector<int32_t>{380, 75, -1, 362, 0, 262}));
+    EXPECT_EQ(replay.modes, (std::vector<int32_t>{380, 75, -1, 358, 0, 258}));
     EXPECT_NE(replay.trace[381].find("request 2"), std::string::npos) << replay.trace[381];
     EXPECT_GE(GameWorld::levelRecords[size_t(GameWorld::levelSlot(0, 3))][0], 1);
     EXPECT_EQ(GameWorld::panelState, 2);
@@ -121,12 +139,10 @@ TEST_F(WorldReplay, LevelAIsWonByScriptedShots) {
 }
 
 TEST_F(WorldReplay, LevelCIsLostByDangerAndRestarted) {
+    useRealView();
+    paint(replay);
     startOneStage(levels::dangerFails());
-    Script s;
-    s.ticks = 400;
-    // The first confirm comes too early; the second restarts the level.
-    s.inputs = {press(170, '5'), press(230, '5')};
-    replay.run(s);
+    replay.run(levelCScript());
     EXPECT_EQ(replay.modes, (std::vector<int32_t>{-1, 74, 149, -1, 0}));
     EXPECT_NE(replay.trace[171].find(" mode 1 "), std::string::npos) << replay.trace[171];
     EXPECT_NE(replay.trace[231].find(" mode 3 "), std::string::npos) << replay.trace[231];
@@ -138,15 +154,25 @@ TEST_F(WorldReplay, LevelCIsLostByDangerAndRestarted) {
 }
 
 TEST_F(WorldReplay, LevelBAfterLevelAPlaysAsLevelBFresh) {
+    useRealView();
+    paint(replay);
     GameWorld::introPending = true;
     startOneStage(levels::clearTheField());
     replay.run(levelAScript());
+    // The view's ambient sparkles keep their pace from screen to screen: the
+    // fresh view starts with their clock where A's results left it, so that
+    // what is compared is what the world keeps from A.
+    const int32_t ambientClock = real->ambientClock;
     Replay afterA;
+    paint(afterA);
     afterA.startLevel(levels::levelData(levels::groupSpawner(), ONE_STAGE_SLOT), ONE_STAGE_WORLD, ONE_STAGE_LEVEL);
     afterA.run(levelBScript());
 
     freshWorld();
+    useRealView();
+    real->ambientClock = ambientClock;
     Replay fresh;
+    paint(fresh);
     fresh.startLevel(levels::levelData(levels::groupSpawner(), ONE_STAGE_SLOT), ONE_STAGE_WORLD, ONE_STAGE_LEVEL);
     fresh.run(levelBScript());
     EXPECT_EQ(fresh.modes[size_t(GameWorld::MODE_COMPLETE + 1)], 556);
@@ -156,6 +182,8 @@ TEST_F(WorldReplay, LevelBAfterLevelAPlaysAsLevelBFresh) {
 }
 
 TEST_F(WorldReplay, ABurstWhoseShotsSlotIsSpawnedAgainLeavesTheNewBubbleInPlay) {
+    useRealView();
+    paint(replay);
     startOneStage(levels::fewShots());
     ASSERT_EQ(GameWorld::armedPowerUp, GameWorld::POWER_UP_BURST);
     Script toPlay;
@@ -198,6 +226,7 @@ TEST_F(WorldReplay, PaintingChangesThePlayOnlyByItsDraws) {
     const Case cases[] = {
         {"A", levels::clearTheField, levelAScript},
         {"B", levels::groupSpawner, levelBScript},
+        {"C", levels::dangerFails, levelCScript},
         {"few shots", levels::fewShots, [] {
              Script s;
              s.ticks = 160;
@@ -222,8 +251,9 @@ TEST_F(WorldReplay, PaintingChangesThePlayOnlyByItsDraws) {
 }
 
 // Levels painted every frame from the loading screen through the intro wait
-// (the loading screen's picture), the intro camera and play, to the failed
-// level's iris and its restart, with no picture missing.
+// (the loading screen's picture), the intro camera and play to the level
+// complete, and to the failed level's iris and its restart, with no picture
+// missing.
 TEST_F(WorldReplay, LevelsPaintEveryFrameFromLoadingToTheEnd) {
     useRealView();
     paint(replay);
@@ -235,7 +265,9 @@ TEST_F(WorldReplay, LevelsPaintEveryFrameFromLoadingToTheEnd) {
     ASSERT_EQ(GameWorld::gameMode, GameWorld::MODE_INTRO_WAIT);
     GameWorld::paintWorld(*screen->getGraphics());
     replay.run(levelAScript());
-    for (int32_t mode : {3, 0}) EXPECT_TRUE(seen(replay, mode)) << mode;
+    // Intro camera, play, stage cleared, level complete (the results list is
+    // still the recorded stand-in), then the world select.
+    for (int32_t mode : {3, 0, 4, 2, -1}) EXPECT_TRUE(seen(replay, mode)) << mode;
     Replay lost;
     paint(lost);
     lost.startLevel(levels::levelData(levels::dangerFails(), ONE_STAGE_SLOT), ONE_STAGE_WORLD, ONE_STAGE_LEVEL);
@@ -247,5 +279,50 @@ TEST_F(WorldReplay, LevelsPaintEveryFrameFromLoadingToTheEnd) {
     EXPECT_EQ(view::GameView::defaultedIds(), std::vector<int32_t>{});
 }
 
+// ---- Goldens: a sample level as the controller paints it --------------------------------
+
+std::string golden(const std::string& name) { return "tests/game/world/goldens/" + name + ".png"; }
+
+// Level B 750 ms into play: the level's frame half way in (still outside
+// the screen's edges), the launcher with its aim guide and the sparkles of
+// the opening.
+TEST_F(WorldReplay, TheSampleLevelSevenHundredFiftyMillisecondsIntoPlay) {
+    useRealView();
+    paint(replay);
+    startOneStage(levels::groupSpawner());
+    ASSERT_TRUE(runUntilMode(GameWorld::MODE_PLAY));
+    while (GameWorld::levelClock < 720) tick(40);
+    ASSERT_EQ(GameWorld::levelClock, 720);
+    tick(30);
+    ASSERT_EQ(GameWorld::levelClock, 750);
+    EXPECT_TRUE(matchesGolden(*screen, golden("scene_level_b_750ms")));
+}
+
+// Level B in mid-play, the camera up at the spawner: its chain with the
+// drifting link dots, a pop's sparks, and the banner of a power-up taken as
+// a shot touching a carrier takes it, its title's letters revealed and its
+// sparkles rising. The field is taller than the screen: the launcher and its
+// guide are below, as the 750 ms scene shows them.
+TEST_F(WorldReplay, TheSampleLevelInMidPlay) {
+    useRealView();
+    paint(replay);
+    GameWorld::featureTitles.assign(8, std::nullopt);
+    GameWorld::featureTitles[size_t(GameWorld::POWER_UP_BURST)] = u"BURST";
+    startOneStage(levels::groupSpawner());
+    Script toPowerUp = levelBScript();
+    toPowerUp.ticks = 180;
+    replay.run(toPowerUp);
+    GameWorld::activatePowerUp(GameWorld::POWER_UP_BURST);
+    Script rest = levelBScript();
+    rest.ticks = 5;
+    rest.inputs.clear();
+    replay.run(rest);
+    ASSERT_EQ(GameWorld::gameMode, GameWorld::MODE_PLAY);
+    EXPECT_GE(EntityPool::linkCount, 2);
+    EXPECT_TRUE(real->bannerVisible());
+    EXPECT_TRUE(matchesGolden(*screen, golden("scene_level_b_mid_play")));
+}
+
 }  // namespace
 }  // namespace worldtest
+
