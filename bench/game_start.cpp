@@ -18,6 +18,7 @@
 #include "game/app/KMFrolic2Go.h"
 #include "game/kit/ImageFactory.h"
 #include "game/kit/ToolkitCanvas.h"
+#include "game/world/GameWorld.h"
 #include "host/FileIO.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/lcdui/Image.h"
@@ -76,9 +77,35 @@ int main(int argc, char** argv) {
                     start.millis, start.frames);
     }
 
-    // Play needs the in-game controller to start a level.
-    std::printf("frame time in play: not reachable yet (no in-game controller)");
-    if (typicalFrameMs > 0) std::printf("; the typical drawing frame is %.3f ms", typicalFrameMs);
-    std::printf("\n");
+    // Play: world 0's third level (a full field of its default layout)
+    // started as the level screen starts it, a shot every 25 frames; frames
+    // 100 to 399 after the start (the intro camera over) are timed, each an
+    // update of the world and a paint of the level screen.
+    if (!start.reachedMenu || !midlet.gameApp) {
+        std::printf("frame time in play: not measured (the menus were not reached)\n");
+        return 1;
+    }
+    world::GameWorld::currentWorld = 0;
+    world::GameWorld::currentLevel = 2;
+    world::GameWorld& world = *midlet.gameApp->world;
+    midlet.gameApp->startPlay();
+    constexpr int WARM_UP = 100, TIMED = 300;
+    double updateMs = 0, paintMs = 0;
+    for (int frame = 0; frame < WARM_UP + TIMED; ++frame) {
+        if (frame % 25 == 0) world::GameWorld::levelEvents |= 0x10;
+        const Clock::time_point t0 = Clock::now();
+        world.updateWorld(40);
+        const Clock::time_point t1 = Clock::now();
+        world::GameWorld::paintWorld(*g);
+        if (frame >= WARM_UP) {
+            updateMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            paintMs += millisSince(t1);
+        }
+    }
+    const double frameMs = (updateMs + paintMs) / TIMED;
+    std::printf("frame time in play: %.3f ms (update %.3f, paint %.3f; game mode %d at the end)", frameMs,
+                updateMs / TIMED, paintMs / TIMED, int(world::GameWorld::gameMode));
+    if (typicalFrameMs > 0) std::printf(", %.2f of the typical drawing frame (%.3f ms)", frameMs / typicalFrameMs, typicalFrameMs);
+    std::printf(" (aim: under 1 ms)\n");
     return 0;
 }
