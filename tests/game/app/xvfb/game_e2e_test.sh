@@ -19,7 +19,9 @@ rms_dump=$(abs "$3")
 keep=${4:-}
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 goldens="$here/../goldens"
+# Recording the goldens waits for each screen to come to rest: longer.
 XVFB_LIMIT=300
+[ "${FF_UPDATE_GOLDENS:-}" = 1 ] && XVFB_LIMIT=900
 . "$here/../../../support/xvfb/lib.sh"
 xvfb_start "$0" "$@"
 
@@ -69,6 +71,15 @@ press() {
   done
 }
 presses=0
+# Masks of what moves on its own beyond the few shots a golden is recorded
+# from: the island turning under a menu (with the sea's waves), the island
+# of the world select above its strip or arrows, the turning dot rings of
+# an open panel, and play's sky and scenery.
+MENU_ISLAND="800x227+0+358 600x15+100+585"
+WORLD_ISLAND="800x10+0+130 620x350+90+135"
+STRIP_ISLAND="800x255+0+130"
+PANEL_RINGS=360x350+220+125
+PLAY_SCENE=760x565+0+0
 
 # Whether the window matches golden NAME outside its mask now.
 matches() {  # name
@@ -186,11 +197,11 @@ press Return
 # twice: the same, the option following. (Without a window manager the
 # display keeps the window's place and size in full screen, so only the
 # store and the window's return are checked.)
-golden main_menu 50
+golden main_menu 50 $MENU_ISLAND
 press Down Down Return
-golden options 30
+golden options 30 $MENU_ISLAND
 press Left
-golden options_volume2 20
+golden options_volume2 20 $MENU_ISLAND
 press Down Down
 emu_full() {  # expected record byte, what
   for _ in $(seq 30); do [ "$(rms emu_settings.rms 1)" = "$1" ] && return 0; sleep 0.1; done
@@ -204,7 +215,7 @@ emu_full 00 "the full-screen option again"
 sleep 1
 find_window 800 600 30
 focus_window
-golden options_volume2_full_screen 30
+golden options_volume2_full_screen 30 $MENU_ISLAND
 press F11
 emu_full 01 F11
 sleep 1
@@ -213,26 +224,26 @@ emu_full 00 "F11 again"
 sleep 1
 find_window 800 600 30
 focus_window
-golden options_volume2_full_screen 30
+golden options_volume2_full_screen 30 $MENU_ISLAND
 
 # 5. Language: the flag list; Français: options golden in French;
 # settings.rms record 1 is {1, 2, 0}. Escape: main menu, the record
 # rewritten the same.
 press Up Return
-golden language_list 30
+golden language_list 30 $MENU_ISLAND
 press Down Return
-golden options_fr 30
+golden options_fr 30 $MENU_ISLAND
 [ "$(rms settings.rms 1)" = "01 02 00" ] || fail "settings.rms record 1 is $(rms settings.rms 1)"
 before=$(stores_written settings)
 press Escape
-golden main_menu_fr 30
+golden main_menu_fr 30 $MENU_ISLAND
 [ "$(stores_written settings)" -gt "$before" ] || fail "settings.rms not rewritten on leaving the options"
 [ "$(rms settings.rms 1)" = "01 02 00" ] || fail "settings.rms record 1 is $(rms settings.rms 1)"
 
 # 6. Extras, More games: the stand-in opener got one argument, http or
 # https, ending "/?aid=19&iid=0&type=menu"; the screen is back on Extras.
 press Down Return
-golden extras_fr 30
+golden extras_fr 30 $MENU_ISLAND
 press Down Down Down Return
 for _ in $(seq 30); do [ -s "$FF_XDG_OPEN_LOG" ] && break; sleep 0.1; done
 [ "$(wc -l < "$FF_XDG_OPEN_LOG")" = 1 ] || fail "the opener was called $(wc -l < "$FF_XDG_OPEN_LOG") times"
@@ -242,24 +253,24 @@ case $url in
   http://*/?aid=19\&iid=0\&type=menu | https://*/?aid=19\&iid=0\&type=menu) ;;
   *) fail "the opener got $url" ;;
 esac
-golden extras_fr_more_games 30
+golden extras_fr_more_games 30 $MENU_ISLAND
 
 # 7. Play: loading screen, intro; Enter skips it; frothRs.rms record 1 now
 # holds 1452 bytes with flag 0x400. World select: golden; Enter twice: the
 # level loads.
 press Escape
-golden main_menu_fr_extras 30
+golden main_menu_fr_extras 30 $MENU_ISLAND
 press Up Up Up Return
 golden intro_fr 60 800x540+0+30
 press Return
 for _ in $(seq 30); do [ $(( $(progress | head -n 1) & 0x400 )) != 0 ] && break; sleep 0.1; done
 [ "$(rms frothRs.rms)" = "1 1452" ] || fail "frothRs.rms is not one record of 1452 bytes: $(rms frothRs.rms)"
 [ $(( $(progress | head -n 1) & 0x400 )) != 0 ] || fail "the intro's flag is not stored"
-settle=7 golden world_select_fr 100
+settle=7 golden world_select_fr 100 $STRIP_ISLAND $PANEL_RINGS
 press Return
-golden world_choice_fr 40
+golden world_choice_fr 40 $WORLD_ISLAND
 press Return
-settle=2 golden level_strip_fr 40
+settle=2 golden level_strip_fr 40 $STRIP_ISLAND
 press Return
 # The level: its wooden wall on the right.
 wall=
@@ -270,13 +281,13 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$wall" ] || fail "no level after the strip"
-settle=3 golden level_start 60
+settle=3 golden level_start 60 $PLAY_SCENE
 
 # 8. Escape: the pause screen (in French); Escape: the level again with no
 # loading screen meanwhile; settings.rms rewritten, byte 2 = 0. Focus lost
 # and back: the pause screen; Escape.
 press Escape
-golden pause_fr 30
+golden pause_fr 30 $MENU_ISLAND
 before=$(stores_written settings)
 press Escape
 for i in $(seq 8); do
@@ -289,7 +300,7 @@ done
 "$xctl" unfocus
 sleep 0.5
 focus_window 0.5
-golden pause_fr 30
+golden pause_fr 30 $MENU_ISLAND
 press Escape
 sleep 0.5
 
@@ -305,12 +316,12 @@ for _ in $(seq 60); do
   sleep 1.2
 done
 [ -n "$panel" ] || fail "the level did not end"
-settle=2 golden results_fr 30 640x80+80+95
+settle=2 golden results_fr 30 640x80+80+95 60x45+660+215 $PANEL_RINGS 800x90+0+0 80x600+0+0 80x600+720+0 800x90+0+510
 press Return
 # The next level's panel over the world select; Enter: the strip opens it.
-settle=5 golden next_level_panel_fr 100
+settle=5 golden next_level_panel_fr 100 $STRIP_ISLAND $PANEL_RINGS
 press Return
-settle=8 golden level_strip_next_fr 150
+settle=8 golden level_strip_next_fr 150 $STRIP_ISLAND
 p=$(progress)
 flags=$(echo "$p" | sed -n 1p)
 [ $((flags & 0x80)) != 0 ] || fail "progress flags $flags lack 0x80"
@@ -325,32 +336,37 @@ others=$(echo "$p" | sed -n '8,$p' | paste -d' ' - - - - | grep -vcx '0 0 0 -1' 
 press Escape
 sleep 1
 press Escape
-golden main_menu_fr_play 60
+golden main_menu_fr_play 60 $MENU_ISLAND
 press Down Down Down Down Return
 wait_exit 100 "Quit game"
 [ "$(grep -cx '\[EMU MIDlet Stopped!\]' "$work/out")" = 1 ] || fail "not one MIDlet Stopped line"
 [ ! -s "$work/err" ] || fail "unexpected standard-error lines"
 [ -f "$work/run/FrothFrolic.lock" ] || fail "the lock file is gone"
 
+# Starts the game again (working folder, program) and skips its splashes.
+start_again() {
+  (cd "$1" && exec "$2" -debug > "$work/out" 2> "$work/err") &
+  pid=$!
+  find_window 800 600 300
+  focus_window
+  settle=0.3 golden splash17 100
+  press Return
+  settle=0.3 golden splash18 50
+  press Return
+}
+
 # 11. Again in the same folder: the sound question in French; Play: the
 # world select shows level 1 done; the window's close: status 0.
-(cd "$work/run" && exec "$game" -debug > "$work/out" 2> "$work/err") &
-pid=$!
-find_window 800 600 300
-focus_window
-settle=0.3 golden splash17 100
-press Return
-settle=0.3 golden splash18 50
-press Return
+start_again "$work/run" "$game"
 golden sound_question_fr 50
 press Return
-golden main_menu_fr 50
-press Up Up Return
-settle=7 golden world_select_fr 100
+golden main_menu_fr_again 50 $MENU_ISLAND
 press Return
-golden world_choice_fr 40
+settle=7 golden world_select_fr_again 100 $STRIP_ISLAND $PANEL_RINGS
 press Return
-settle=2 golden level_strip_done_fr 40
+golden world_choice_fr_again 40 $WORLD_ISLAND
+press Return
+settle=2 golden level_strip_done_fr 40 $STRIP_ISLAND 200x30+300+440
 "$xctl" close "$win"
 wait_exit 100 "the window's close"
 
@@ -361,14 +377,7 @@ progdir=$(dirname "$game")
 cp -r "$game" "$progdir"/r[0-9]* "$progdir"/l[0-9]*_* "$progdir/LumivoxEmuFonts" "$work/prog/"
 printf '\005\000\004more\025\000\006sample' > "$work/prog/p"
 cp "$work/run/emu_settings.rms" "$work/run2/"
-(cd "$work/run2" && exec "$work/prog/$(basename "$game")" -debug > "$work/out" 2> "$work/err") &
-pid=$!
-find_window 800 600 300
-focus_window
-settle=0.3 golden splash17 100
-press Return
-settle=0.3 golden splash18 50
-press Return
+start_again "$work/run2" "$work/prog/$(basename "$game")"
 golden first_language 50
 press Down Down Return
 golden sound_question_de 50
