@@ -1,5 +1,5 @@
 // ffcontent check, part two: every slot of the sample level data through
-// the game's own level loader.
+// the game's own level loader; the first level's stages are of limited shots.
 #include <string>
 
 #include "content/SampleContent.h"
@@ -35,6 +35,10 @@ void checkSampleLevelsLoad(const std::string& folder) {
         if (!GameWorld::loadLevel(*data, slot)) throw lang::IllegalStateException(what + " does not load whole");
         if (GameWorld::levelWidth <= 0 || GameWorld::levelHeight <= 0)
             throw lang::IllegalStateException(what + " loads without a size");
+        // The first level's two stages end on their shots whatever the
+        // colours: level kind 2.
+        if ((slot == 1 || slot == 2) && GameWorld::levelKind != 2)
+            throw lang::IllegalStateException(what + " is not a stage of limited shots");
     }
 }
 

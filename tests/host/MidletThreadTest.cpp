@@ -26,7 +26,7 @@ const char* kTrailer =
 
 TEST(MidletEntry, UnknownClassEndsWith254) {
     TempDir dir;
-    auto r = runChild({FF_FROTHFROLIC, "-debug"}, dir.path(), 10000);
+    auto r = runChild({FF_TESTHOST, "-debug"}, dir.path(), 10000, {"EMU_TEST_MIDLET=unregistered"});
     EXPECT_EQ(r.exitCode, 254);
     EXPECT_EQ(r.out, "[EMU Class not found: KMFrothFrolic]\n");
     EXPECT_NE(r.err.find("KMFrothFrolic"), std::string::npos);
@@ -34,7 +34,7 @@ TEST(MidletEntry, UnknownClassEndsWith254) {
 
 TEST(MidletEntry, UnknownClassWithoutDebugWritesNothing) {
     TempDir dir;
-    auto r = runChild({FF_FROTHFROLIC}, dir.path(), 10000);
+    auto r = runChild({FF_TESTHOST}, dir.path(), 10000, {"EMU_TEST_MIDLET=unregistered"});
     EXPECT_EQ(r.exitCode, 254);
     EXPECT_EQ(r.out, "");
 }

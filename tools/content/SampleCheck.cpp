@@ -116,16 +116,11 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options)
     if (!ToolkitCanvas::getConfig(21)) fail("\"p\" has no slot 21");
     if (!ToolkitCanvas::getConfig(5)) fail("\"p\" has no slot 5");
     checkSampleMenus();
-    for (int32_t k = 0; k < int32_t(languages.size()); ++k) {
-        ToolkitCanvas::setLanguage(k);
-        for (int32_t text = ids::FIRST_HINT_TEXT; text <= ids::LAST_HINT_TEXT; ++text)
-            if (!ToolkitCanvas::getString(text))
-                fail("language " + std::to_string(k) + " lacks hint text " + std::to_string(text));
-    }
+    checkGameTexts();
     checkSampleLevels();
 
     if (options.sounds) {
-        for (int32_t id : {ids::MUSIC, ids::MENU_MUSIC, 0xC0002, 0xC0003, 0xC0004, 0xC0006, 0xC0007, 0xC0008, 0xC0009}) {
+        for (int32_t id : {ids::MUSIC, ids::MENU_MUSIC, 0xC0002, 0xC0003, 0xC0004, 0xC0005, 0xC0006, 0xC0007, 0xC0008, 0xC0009}) {
             if (!startsWithMpegFrame(*ToolkitCanvas::getResource(id))) fail("sound " + std::to_string(id));
             if (!ToolkitCanvas::createSoundPlayer(id)) fail("no player for sound " + std::to_string(id));
         }

@@ -182,6 +182,7 @@ const SoundRow kSounds[] = {
     {0xC0002, {660, 120, "sine"}},
     {0xC0003, {520, 150, "square"}},
     {0xC0004, {880, 90, "sine"}},
+    {0xC0005, {1175, 140, "triangle"}},
     {0xC0006, {330, 200, "triangle"}},
     {0xC0007, {990, 80, "square"}},
     {0xC0008, {440, 160, "sawtooth"}},
@@ -201,6 +202,7 @@ void addSampleContent(ContentSet& set, const SampleOptions& options) {
     addArrows(set);
     addShowcaseAnimations(set);
     addTexts(set);
+    addGameTexts(set);
     addViewImages(set);
     addSampleMenus(set);
     if (options.profileFonts) addProfileFonts(set);

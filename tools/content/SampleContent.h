@@ -86,6 +86,13 @@ void checkViewImages();
 // image falls back to the kit's default sprite.
 void checkViewStages();
 
+// ---- SampleGameTexts.cpp ---------------------------------------------------------------
+// The play screens' bank-0 texts in every sample language.
+void addGameTexts(ContentSet& set);
+// With the pack folder in place and the languages found: every bank-0 text
+// the game names by number is there, not empty, in each language.
+void checkGameTexts();
+
 // ---- SampleMenus.cpp ------------------------------------------------------------------
 // The front-end and in-game menu descriptions.
 lang::Bytes frontEndMenu();

@@ -101,17 +101,21 @@ LevelWriter introLevel() {
 std::map<int32_t, LevelWriter> designedLevels() {
     std::map<int32_t, LevelWriter> out;
 
-    {  // World 0, level 0, stage 1: two colours to learn the aim.
+    // World 0, level 0, the first level a new player meets: two short
+    // stages of level kind 2, which end once the launcher's few shots are
+    // spent whatever their colours hit, and cannot be lost to the launcher
+    // line.
+    {  // Stage 1: two colours to learn the aim.
         LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = baseProperties();
-        p.popGoal = 8;
-        w.properties(p);
+        w.properties(baseProperties(2));
+        w.fade(30);
         hangRows(w, 1, 2, 0);
         out.emplace(1, std::move(w));
     }
     {  // Stage 2: three colours and walls at the sides.
         LevelWriter w(WIDTH, HEIGHT);
-        w.properties(baseProperties());
+        w.properties(baseProperties(2));
+        w.fade(30);
         w.wall(0, 12, 3, 1, 0, 0, true, 200).wall(22, 12, 3, 1, 0, 0, true, 200);
         hangRows(w, 2, 3, 0);
         out.emplace(2, std::move(w));

@@ -9,6 +9,7 @@
 #include "game/kit/ImageFactory.h"
 #include "game/kit/ToolkitCanvas.h"
 #include "game/kit/ValueHolder.h"
+#include "game/view/GameView.h"
 #include "game/world/GameWorld.h"
 #include "lang/Console.h"
 
@@ -37,11 +38,25 @@ MenuList::Player arrowPlayer(const std::array<int32_t, 3>& ids) {
     }
 }
 
+// The one play-screen view of the running game; the world reaches it as
+// GameWorld::view.
+std::unique_ptr<view::GameView> playView;
+
+// The world of the running game over a fresh play-screen view: the world's
+// construction sets the view up through the seam and draws with it from
+// then on.
+std::unique_ptr<GameWorld> worldWithView() {
+    auto fresh = std::make_unique<view::GameView>();
+    GameWorld::view = fresh.get();
+    playView = std::move(fresh);
+    return std::make_unique<GameWorld>();
+}
+
 }  // namespace
 
 // ---- Construction ---------------------------------------------------------------------------------
 
-GameApp::GameApp(MenuMidlet& m) : GameApp(m, std::make_unique<GameWorld>()) {}
+GameApp::GameApp(MenuMidlet& m) : GameApp(m, worldWithView()) {}
 
 GameApp::GameApp(MenuMidlet& m, std::unique_ptr<world::GameWorld> builtWorld)
     : midlet(&m), world(std::move(builtWorld)), sharedBackdropClock(std::make_shared<kit::ValueHolder>()) {
@@ -85,6 +100,8 @@ void GameApp::configureList(int32_t screen, const ListRef& list, int32_t layout1
 void GameApp::configureFrontEndList(int32_t screen, const ListRef& list, int32_t layout1, int32_t count,
                                     int32_t layout2) {
     list->backdropClock = sharedBackdropClock;
+    // The island the front end's lists stand on is built afresh with them.
+    if (view::GameView* v = gameView()) v->initMenuBackdrop();
     if (const FixedPage* page = fixedPageOf(screen)) {
         // One text item in place of the record's (whose adds the front end
         // then drops).

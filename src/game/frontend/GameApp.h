@@ -97,7 +97,7 @@ public:
     }};
 
     // ---- GameApp.cpp: construction, lists and their items, simple operations ---------------------
-    // Builds the one world.
+    // Builds the one world over a new play-screen view (GameWorld::view).
     explicit GameApp(MenuMidlet& midlet);
     // Over a world built beforehand (tests: one without the construction
     // steps).

@@ -234,6 +234,11 @@ int32_t GameApp::updateScreen(int32_t screen, const ListRef&, int32_t) {
             story.request = 0;
             if (r == 0) return MenuEngine::NO_TARGET;
             GameWorld::setProgressFlag(INTRO_SEEN);
+            // Guarded: the intro belongs to no level run, so the start of
+            // play does not take its flag back with the run's new ones
+            // (it was lost at the first level, and every start showed the
+            // intro again).
+            GameWorld::newProgressFlags &= ~INTRO_SEEN;
             GameWorld::saveProgress();
             return r;
         }

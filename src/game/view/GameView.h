@@ -274,8 +274,8 @@ public:
     using ImageLoader = std::function<kit::Sprite(int32_t id)>;
     static void setImageLoaderForTests(ImageLoader loader);
     // The record of id, or the kit's default sprite when the id cannot be
-    // loaded (logged once per id).
-    static kit::Sprite loadRecord(int32_t id);
+    // loaded (logged once per id). prepareNow as ImageFactory::loadImage's.
+    static kit::Sprite loadRecord(int32_t id, bool prepareNow = true);
     // A new looping sprite of one record or of one record per id.
     static Sprite imageById(int32_t id);
     static Sprite spriteFromIds(std::span<const int32_t> ids);

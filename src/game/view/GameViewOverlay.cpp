@@ -281,6 +281,9 @@ void GameView::paintOverlay(Graphics& g) {
         drawFadeOverlay(g, overlaySlideTime() + 150, SLIDE_MS);
     if (state == 5) drawLetterbox(g, std::min(wsub(NOTICE_MS, GameWorld::noticeClock), 256));
     if (state == 3) drawLetterbox(g, std::min(wsub(STRIP_MOVE_MS, strip), 256));
+    // The world select's own panels (a new feature, an unlocked world, the
+    // ending) over all of it; they were opened and waited for, unseen.
+    paintMenuPanel(g);
 }
 
 void GameView::paintLevelStrip(Graphics& g, const OverlayLayout& layout) {
@@ -376,6 +379,9 @@ void GameView::paintMenuPanel(Graphics& g) {
     };
     ring(MENU_DOT_OUTER, r, a);
     ring(MENU_DOT_INNER, 3 * r / 4, -a);
+    // Once open, the menu's list on the panel (laid out for its full size).
+    if (s >= GameWorld::MENU_OPEN && GameWorld::menuList)
+        GameWorld::menuList->paintAt(g, cx - GameWorld::messagePanelWidth / 2, cy - GameWorld::messagePanelHeight / 2);
 }
 
 }  // namespace view

@@ -33,14 +33,14 @@ const std::vector<int32_t>& GameView::defaultedIds() { return loggedIds(); }
 
 void GameView::resetLoggedIdsForTests() { loggedIds().clear(); }
 
-kit::Sprite GameView::loadRecord(int32_t id) {
+kit::Sprite GameView::loadRecord(int32_t id, bool prepareNow) {
     // Guarded: a missing or unreadable image (the kit raises) is drawn as
     // the kit's default sprite, so that every loading stage still
     // completes; each id is reported once.
     kit::Sprite record;
     std::string why;
     try {
-        record = imageLoader() ? imageLoader()(id) : kit::ImageFactory::loadImage(id, true);
+        record = imageLoader() ? imageLoader()(id) : kit::ImageFactory::loadImage(id, prepareNow);
         if (!record) why = "no record";
     } catch (const std::exception& e) {
         why = e.what();

@@ -178,11 +178,11 @@ void GameWorld::updateInPlayMenu(int32_t dt) {
     menuState = MENU_OPEN;
     menuList->getEvent(dt);
     if (!opening) return;
-    // Fully open: the soft keys of the mode with the menu open, and fresh input.
-    if (gameMode == MODE_FAILED)
-        ToolkitCanvas::clearSoftKeys();
-    else
-        refreshSoftKeys();
+    // Fully open: the soft keys of the mode with the menu open, and fresh
+    // input. Guarded: a failed level's panel keeps retry and quit (the
+    // failed mode's keys); clearing them here left quit out of reach, and
+    // the player could only start the level again.
+    refreshSoftKeys();
     levelEvents = uiFlags = 0;
     restartFrameClock();
 }

@@ -253,6 +253,9 @@ TEST_F(FrontEndFlow, PlayTheIntroTheWorldSelectAndBackThroughTheHandOver) {
     ASSERT_TRUE(until(game.get(), GameApp::WORLD_SELECT_SCREEN));
     EXPECT_TRUE(GameWorld::hasProgressFlag(GameApp::INTRO_SEEN));
     EXPECT_EQ(loadedSteps(), 100);
+    // Starting play takes back the last run's new flags, not the intro's.
+    app->startPlay();
+    EXPECT_TRUE(GameWorld::hasProgressFlag(GameApp::INTRO_SEEN));
 
     // The host pauses: the pause list (screen 0) at the next frame, its way
     // back recorded; Back resumes the world select without loading (0, 19,

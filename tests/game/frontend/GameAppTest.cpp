@@ -436,6 +436,13 @@ TEST_F(Controller, TheSkyBehindListsWithAndWithoutItsStrip) {
     app->paintList(GameApp::NO_BACKDROP_SCREEN, *g, list);
     EXPECT_EQ(at(2, 2), 0xFFFFFFu);
     EXPECT_EQ(at(2, 590), 0xFFFFFFu);
+
+    // A front-end list builds the island it stands on.
+    EXPECT_FALSE(gameView->menuBackdropReady());
+    auto front = std::make_shared<MenuList>();
+    app->configureFrontEndList(0, front, MenuList::MODE_MENU, 1, 0);
+    EXPECT_TRUE(gameView->menuBackdropReady());
+    EXPECT_GT(gameView->backdropCount, 0);
     GameWorld::view = &view;
 }
 

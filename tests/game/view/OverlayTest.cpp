@@ -7,6 +7,7 @@
 #include "EffectsFixture.h"
 #include "GoldenImage.h"
 #include "TestFont.h"
+#include "game/frontend/MenuList.h"
 #include "game/kit/BitmapFont.h"
 
 namespace viewtest {
@@ -219,6 +220,36 @@ TEST_F(Overlay, TheMenuPanelGrows) {
     EXPECT_GT(interior(500), 150);
     EXPECT_LT(interior(500), 210);
     EXPECT_GT(interior(1000), 360);
+
+    // The open menu's list is painted on the panel, not while it opens.
+    auto list = std::make_shared<frontend::MenuList>();
+    list->initItems(frontend::MenuList::MODE_TEXT_PAGE, 1, 1);
+    list->setStyle(2);
+    list->setFonts(GameWorld::mainFont, GameWorld::mainFont, GameWorld::mainFont);
+    list->setItemImages(0, frontend::MenuList::KIND_LABEL, u"RESULTS RESULTS", std::nullopt, -1);
+    list->layout(640, 420, false);
+    GameWorld::menuList = list;
+    auto textPixels = [&](int32_t state) {
+        GameWorld::menuState = state;
+        auto image = canvas(800, 600, 0xFF000000u);
+        view->paintMenuPanel(*graphicsOf(image));
+        int32_t n = 0;
+        for (int32_t y = 80; y < 520; ++y)
+            for (int32_t x = 80; x < 720; ++x) n += pixel(*image, x, y) == 0xFF730F22u;
+        return n;
+    };
+    EXPECT_EQ(textPixels(999), 0);
+    EXPECT_GT(textPixels(1000), 20);
+
+    // The world select's overlay shows its panel too.
+    for (int32_t panel : {0, 1, 3}) {
+        SCOPED_TRACE(panel);
+        GameWorld::panelState = panel;
+        auto image = canvas(800, 600, 0xFF000000u);
+        view->paintOverlay(*graphicsOf(image));
+        EXPECT_EQ(pixel(*image, 120, 300), 0xFFEFEF63u);
+    }
+    GameWorld::menuList = nullptr;
 }
 
 // ---- Goldens --------------------------------------------------------------------------------

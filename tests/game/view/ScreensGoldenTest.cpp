@@ -81,9 +81,8 @@ protected:
         auto g = graphicsOf(image);
         view->drawGradientPanelRows(*g, true);
         GameWorld::menuState = 1000;
+        // The open panel paints its list.
         view->paintMenuPanel(*g);
-        frontend::MenuList& list = *GameWorld::menuList;
-        list.paintAt(*g, 400 - GameWorld::messagePanelWidth / 2, 300 - GameWorld::messagePanelHeight / 2);
         return image;
     }
     void loadWorldSelect() {

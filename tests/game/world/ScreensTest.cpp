@@ -204,6 +204,12 @@ TEST_F(Screens, AFailedLevelsListKeepsRetryAndQuitOnTheSoftKeys) {
     GameWorld::refreshSoftKeys();
     GameWorld::openResultsList(true);
     EXPECT_EQ(softKeys(), (Keys{GameWorld::COMMAND_RETRY, GameWorld::COMMAND_QUIT}));
+    // Still there once the panel is fully open, and quit leaves the level.
+    GameWorld::updateInPlayMenu(GameWorld::MENU_OPEN);
+    ASSERT_EQ(GameWorld::menuState, GameWorld::MENU_OPEN);
+    EXPECT_EQ(softKeys(), (Keys{GameWorld::COMMAND_RETRY, GameWorld::COMMAND_QUIT}));
+    world.levelKeyEvent(GameWorld::COMMAND_QUIT, GameWorld::KEY_COMMAND);
+    EXPECT_EQ(world.worldRequest, 2);
 }
 
 // ---- The level strip and the message panel ----------------------------------------------------------

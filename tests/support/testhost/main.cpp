@@ -4,6 +4,7 @@
 //   exit   - calls notifyDestroyed right after startApp
 //   throw  - startApp fails
 //   ctor   - the constructor fails
+//   unregistered - no MIDlet class is registered under the name
 //   sound  - plays the MPEG file EMU_TEST_MP3 twice (a loop count of 2) and
 //            then the MIDI file EMU_TEST_MIDI, through the audio device, and
 //            exits when both have ended
@@ -83,7 +84,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    midlet::registerMIDlet<TestMidlet>(host::Launch::MIDLET_CLASS);
+    // "unregistered": the host looks for a MIDlet class that is not there.
+    if (mode() != "unregistered") midlet::registerMIDlet<TestMidlet>(host::Launch::MIDLET_CLASS);
     const char* entry = std::getenv("EMU_ENTRY");
     if (entry && std::string(entry) == "pc") host::LaunchPC::main(argc, argv);
     host::Launch::main(argc, argv);

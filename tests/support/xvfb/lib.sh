@@ -3,11 +3,12 @@
 # Every wait is bounded; the whole run is limited by the outer timeout.
 
 # Runs the calling script again inside a fresh virtual X display (once), with
-# a 90 s limit on the whole run; then prepares $work, $pid and the clean-up.
+# a limit on the whole run of $XVFB_LIMIT seconds (90 when unset); then
+# prepares $work, $pid and the clean-up.
 xvfb_start() {
   if [ -z "${FF_IN_XVFB:-}" ]; then
     export FF_IN_XVFB=1
-    exec timeout -k 5 90 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"
+    exec timeout -k 5 "${XVFB_LIMIT:-90}" xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"
   fi
   export SDL_VIDEODRIVER=x11
   work=$(mktemp -d)
@@ -47,11 +48,12 @@ wait_count() {
   return 1
 }
 
-# Waits for the visible window of $pid and checks its size ($1 x $2); sets
-# $win and the content origin $ox, $oy.
+# Waits up to $3 tenths of a second (50 when not given) for the visible
+# window of $pid and checks its size ($1 x $2); sets $win and the content
+# origin $ox, $oy.
 find_window() {
   win=
-  for _ in $(seq 50); do
+  for _ in $(seq "${3:-50}"); do
     win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
     sleep 0.1
   done

@@ -1,0 +1,122 @@
+// The play screens' texts of bank 0 in every sample language: the results
+// list, the world select and its level strip, the feature panels, the
+// loading tips and the endless run; and the check that every bank-0 text the
+// game names is there in each language.
+#include <string>
+
+#include "content/SampleContent.h"
+#include "content/Texts.h"
+#include "game/kit/ToolkitCanvas.h"
+
+namespace content {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) { throw lang::IllegalStateException("sample content: " + what); }
+
+constexpr size_t kLanguages = 3;  // en, fr, de
+struct GameText {
+    int32_t id;
+    const char* texts[kLanguages];
+};
+
+const GameText kGameTexts[] = {
+    // Results list.
+    {6, {"New best!", "Nouveau record !", "Neuer Rekord!"}},
+    {7, {"Score", "Score", "Punkte"}},
+    {8, {"Level complete!", "Niveau r\u00E9ussi !", "Level geschafft!"}},
+    {9, {"Longest chain", "Plus longue cha\u00EEne", "L\u00E4ngste Kette"}},
+    {10, {"Time", "Temps", "Zeit"}},
+    {11, {"Bubbles popped", "Bulles \u00E9clat\u00E9es", "Geplatzte Blasen"}},
+    {47, {"Level failed", "Niveau perdu", "Level verloren"}},
+    {48, {"Game over", "Partie termin\u00E9e", "Spiel vorbei"}},
+    {60, {"Best", "Record", "Rekord"}},
+    // World select: the header rows, the level strip, the worlds.
+    {12, {"Choose a world", "Choisissez un monde", "W\u00E4hle eine Welt"}},
+    {16, {"4 and 6 turn the island, 5 enters", "4 et 6 tournent l'\u00EEle, 5 entre", "4 und 6 drehen die Insel, 5 betritt sie"}},
+    {13, {"Locked", "Verrouill\u00E9", "Gesperrt"}},
+    {14, {"Finish the world before to open this one", "Finissez le monde pr\u00E9c\u00E9dent pour ouvrir celui-ci",
+          "Schaffe die Welt davor, um diese zu \u00F6ffnen"}},
+    {15, {"Open", "Ouvert", "Offen"}},
+    {17, {"Sunny Shore: warm up on gentle fields by the sea.", "Plage ensoleill\u00E9e : \u00E9chauffez-vous au bord de la mer.",
+          "Sonnenstrand: w\u00E4rm dich am Meer auf."}},
+    {18, {"Coral Reef: bubbles drift with the current.", "R\u00E9cif de corail : les bulles suivent le courant.",
+          "Korallenriff: die Blasen treiben mit der Str\u00F6mung."}},
+    {19, {"Old Mine: machines feed the field.", "Vieille mine : des machines nourrissent le terrain.",
+          "Alte Mine: Maschinen f\u00FCllen das Feld."}},
+    {20, {"Cloud Peak: the last climb, fast and tricky.", "Pic des nuages : la derni\u00E8re mont\u00E9e, rapide et rus\u00E9e.",
+          "Wolkengipfel: der letzte Aufstieg, schnell und knifflig."}},
+    {58, {"Level", "Niveau", "Level"}},
+    {59, {"Locked", "Verrouill\u00E9", "Gesperrt"}},
+    // Feature panels: the panel title, then nine titles and descriptions.
+    {39, {"Something new!", "Du nouveau !", "Etwas Neues!"}},
+    {21, {"Colour bomb", "Bombe de couleur", "Farbbombe"}},
+    {22, {"Blast", "Explosion", "Explosion"}},
+    {23, {"Colour shot", "Tir de couleur", "Farbschuss"}},
+    {24, {"Guide line", "Ligne de vis\u00E9e", "Ziellinie"}},
+    {25, {"Walls", "Murs", "Mauern"}},
+    {26, {"Spawners", "Sources", "Quellen"}},
+    {27, {"Paint shot", "Tir de peinture", "Farbtropfen"}},
+    {28, {"Big bubbles", "Grosses bulles", "Gro\u00DFe Blasen"}},
+    {29, {"Slow field", "Terrain ralenti", "Langsames Feld"}},
+    {30, {"Pops every bubble of one colour.", "\u00C9clate toutes les bulles d'une couleur.", "L\u00E4sst alle Blasen einer Farbe platzen."}},
+    {31, {"Bursts the bubbles around it.", "Fait \u00E9clater les bulles autour.", "Sprengt die Blasen ringsum."}},
+    {32, {"Your next shot matches any colour.", "Votre prochain tir va avec toutes les couleurs.",
+          "Dein n\u00E4chster Schuss passt zu jeder Farbe."}},
+    {33, {"Shows where the shot will go.", "Montre o\u00F9 ira le tir.", "Zeigt, wohin der Schuss fliegt."}},
+    {34, {"Bubbles keep coming from these.", "Les bulles en sortent sans cesse.", "Aus ihnen kommen immer neue Blasen."}},
+    {35, {"Paints the bubbles it touches.", "Peint les bulles qu'il touche.", "F\u00E4rbt die Blasen, die er trifft."}},
+    {36, {"Big bubbles need a few hits.", "Les grosses bulles demandent plusieurs tirs.", "Gro\u00DFe Blasen brauchen mehrere Treffer."}},
+    {37, {"The field moves slower for a while.", "Le terrain avance moins vite un moment.", "Das Feld r\u00FCckt eine Weile langsamer vor."}},
+    {38, {"Bounce your shots off the walls.", "Faites rebondir vos tirs sur les murs.", "Lass deine Sch\u00FCsse von den Mauern abprallen."}},
+    {40, {"Endless run", "Partie sans fin", "Endlosspiel"}},
+    {41, {"A new way to play is open.", "Un nouveau mode de jeu est ouvert.", "Eine neue Spielart ist offen."}},
+    {42, {"Find it in the main menu.", "Il vous attend dans le menu principal.", "Du findest sie im Hauptmen\u00FC."}},
+    // The first visit's notice on the world select.
+    {50, {"Welcome!", "Bienvenue !", "Willkommen!"}},
+    {49, {"Pick a world, then a level, and pop them all.", "Choisissez un monde, puis un niveau, et \u00E9clatez tout.",
+          "W\u00E4hle eine Welt, dann ein Level, und lass alles platzen."}},
+    // Loading tips.
+    {51, {"Bubbles that lose their hold fall and score double.", "Les bulles qui se d\u00E9crochent tombent et comptent double.",
+          "Blasen, die den Halt verlieren, fallen und z\u00E4hlen doppelt."}},
+    {52, {"Swap the colour of your shot to plan ahead.", "\u00C9changez la couleur du tir pour pr\u00E9voir.",
+          "Tausche die Farbe deines Schusses, um vorauszuplanen."}},
+    {53, {"Walls are your friends: bank your shots.", "Les murs sont vos amis : jouez les rebonds.",
+          "Die W\u00E4nde sind deine Freunde: spiel \u00FCber Bande."}},
+    {54, {"Long chains score far more than single pops.", "Les longues cha\u00EEnes rapportent bien plus.",
+          "Lange Ketten bringen viel mehr Punkte."}},
+    {55, {"Finish fast for a time bonus.", "Finissez vite pour un bonus de temps.", "Sei schnell f\u00FCr einen Zeitbonus."}},
+    {56, {"Keep the bubbles away from the line.", "Gardez les bulles loin de la ligne.", "Halte die Blasen von der Linie fern."}},
+    // The endless run and the level screen's opening line.
+    {57, {"Endless run: the bubbles never stop. Hold out!", "Partie sans fin : les bulles ne s'arr\u00EAtent jamais. Tenez bon !",
+          "Endlosspiel: die Blasen h\u00F6ren nie auf. Halte durch!"}},
+    {61, {"Get ready!", "Pr\u00EAt ?", "Mach dich bereit!"}},
+};
+
+}  // namespace
+
+void addGameTexts(ContentSet& set) {
+    for (int32_t lang = 0; lang < int32_t(kLanguages); ++lang)
+        for (const GameText& row : kGameTexts) set.putText(lang, textId(0, row.id), row.texts[lang]);
+}
+
+void checkGameTexts() {
+    using kit::ToolkitCanvas;
+    // The bank-0 texts the game names by number: languages, the cheat
+    // message, the play screens, the help pages, the first-time hints, the
+    // select word and the options page's two.
+    std::vector<int32_t> named = {0, 1, 3, 83, 105, 124};
+    for (int32_t t = 6; t <= 42; ++t) named.push_back(t);
+    for (int32_t t = 47; t <= 81; ++t) named.push_back(t);
+    const int32_t languages = int32_t(ToolkitCanvas::getLanguages().size());
+    if (languages != int32_t(kLanguages)) fail("the set has " + std::to_string(languages) + " languages");
+    for (int32_t k = 0; k < languages; ++k) {
+        ToolkitCanvas::setLanguage(k);
+        for (int32_t t : named) {
+            const std::optional<lang::String16> text = ToolkitCanvas::getString(textId(0, t));
+            if (!text || text->empty()) fail("language " + std::to_string(k) + " lacks text " + std::to_string(t));
+        }
+    }
+}
+
+}  // namespace content
