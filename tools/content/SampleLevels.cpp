@@ -26,6 +26,20 @@ LevelProperties baseProperties(int32_t kind = 0, int32_t mode = 0) {
     return p;
 }
 
+// Two group spawners at columns 8 and 16 of row y, as the special levels
+// with groups use them.
+void addGroupSpawnerPair(LevelWriter& w, int32_t y) {
+    for (int32_t x : {8, 16})
+        w.spawner({.kind = SpawnerKind::Group,
+                   .x = x,
+                   .y = y,
+                   .period = 1500,
+                   .initialCount = 2,
+                   .colours = {4, 5},
+                   .linkFactor = 64,
+                   .groupLimit = 6});
+}
+
 // Rows of bubbles hung from a row of fixed anchors; colours cycle through
 // `colours` starting at `first`.
 void hangRows(LevelWriter& w, int32_t rows, int32_t colours, int32_t first) {
@@ -184,15 +198,7 @@ std::map<int32_t, LevelWriter> designedLevels() {
         p.advanceSeconds = 60;
         w.properties(p);
         w.block(12, 5, 12, 12, 12, 2, 6, 30, false);
-        for (int32_t x : {8, 16})
-            w.spawner({.kind = SpawnerKind::Group,
-                       .x = x,
-                       .y = 6,
-                       .period = 1500,
-                       .initialCount = 2,
-                       .colours = {4, 5},
-                       .linkFactor = 64,
-                       .groupLimit = 6});
+        addGroupSpawnerPair(w, 6);
         out.emplace(51, std::move(w));
     }
     {  // Mode 11: an arena with an inner circle.
@@ -208,15 +214,7 @@ std::map<int32_t, LevelWriter> designedLevels() {
         p.advanceSeconds = 60;
         w.properties(p);
         w.arenaPair(12, 10, 12, 14, 8, 40, 16, 64, true);
-        for (int32_t x : {8, 16})
-            w.spawner({.kind = SpawnerKind::Group,
-                       .x = x,
-                       .y = 4,
-                       .period = 1500,
-                       .initialCount = 2,
-                       .colours = {4, 5},
-                       .linkFactor = 64,
-                       .groupLimit = 6});
+        addGroupSpawnerPair(w, 4);
         for (int32_t x : {4, 20})
             w.spawner({.kind = SpawnerKind::Field, .x = x, .y = 8, .period = 1500, .initialCount = 3, .colours = {1, 2, 3}});
         out.emplace(63, std::move(w));

@@ -183,7 +183,7 @@ TEST_F(DescriptionTest, ImageSpecsGiveAnimationsImagesOrNothing) {
     set.writeTo(dir.path());
 
     auto spec = [](std::vector<std::pair<int32_t, int32_t>> entries) {
-        lang::Bytes b = {0xAA};  // the spec starts at 1
+        lang::Bytes b = {0xAA};  // the entries start at offset 1, after a filler byte
         for (auto [id, kind] : entries) {
             for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(uint32_t(id) >> shift));
             b.push_back(uint8_t(kind));
