@@ -4,18 +4,19 @@
 //     start-up loader's frames and the front end's first screen load to the
 //     first frame the current menu engine paints itself (aim: under 0.5 s);
 //   frame time in play: update and paint of one play frame, and its ratio
-//     to the drawing benchmark's typical frame, given as
-//     --typical-frame-ms=MS (bench_drawing prints it; aim: under 1 ms).
-// A figure that cannot be measured yet says why.
-//   bench_game_start [--typical-frame-ms=MS]
+//     to the drawing benchmark's typical frame timed in the same run (aim:
+//     under 1 ms).
+// A figure that cannot be measured says why.
+//   bench_game_start
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
+#include "DrawingFrame.h"
 #include "game/app/KMFrolic2Go.h"
+#include "game/frontend/GameApp.h"
+#include "game/kit/GameClock.h"
 #include "game/kit/ImageFactory.h"
 #include "game/kit/ToolkitCanvas.h"
 #include "game/world/GameWorld.h"
@@ -57,11 +58,18 @@ StartResult startToFirstMenuFrame(app::KMFrolic2Go& midlet, lcdui::Graphics& g) 
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    double typicalFrameMs = 0;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--typical-frame-ms=", 19) == 0) typicalFrameMs = std::atof(argv[i] + 19);
+// The drawing benchmark's typical frame, in milliseconds (a mean of 300
+// after 30 to warm up).
+double typicalFrameMs() {
+    drawingbench::Ours ours;
+    for (int i = 0; i < 30; ++i) drawingbench::typicalFrame(ours);
+    const Clock::time_point t = Clock::now();
+    constexpr int FRAMES = 300;
+    for (int i = 0; i < FRAMES; ++i) drawingbench::typicalFrame(ours);
+    return millisSince(t) / FRAMES;
+}
 
+int main() {
     host::setProgramFolderForTests(FF_BINARY_DIR);
     auto image = lcdui::Image::createImage(800, 600);
     auto g = image->getGraphics();
@@ -77,35 +85,60 @@ int main(int argc, char** argv) {
                     start.millis, start.frames);
     }
 
-    // Play: world 0's third level (a full field of its default layout)
-    // started as the level screen starts it, a shot every 25 frames; frames
-    // 100 to 399 after the start (the intro camera over) are timed, each an
-    // update of the world and a paint of the level screen.
+    // Play: world 0's third level (a full field of its default layout),
+    // set up as the level screen sets it up (its hundred loading steps) and
+    // then run as the in-game engine runs it: each frame the controller's
+    // update and paint of the level screen, on a clock that advances 40 ms
+    // a frame, a shot every 25 frames. Of frames 100 to 399 after the start
+    // (the opening camera over) those in play are timed: the level may end
+    // before the last.
     if (!start.reachedMenu || !midlet.gameApp) {
         std::printf("frame time in play: not measured (the menus were not reached)\n");
         return 1;
     }
+    int64_t now = 1000;
+    kit::GameClock::setForTests([&now] { return now; });
     world::GameWorld::currentWorld = 0;
     world::GameWorld::currentLevel = 2;
-    world::GameWorld& world = *midlet.gameApp->world;
-    midlet.gameApp->startPlay();
+    frontend::GameApp& app = *midlet.gameApp;
+    constexpr int32_t LEVEL = frontend::GameApp::LEVEL_SCREEN;
+    app.screenEntered(frontend::GameApp::WORLD_SELECT_SCREEN, LEVEL, nullptr);
+    const Clock::time_point setUp = Clock::now();
+    for (int32_t step = 0; step < app.getScreenLoadSteps(LEVEL); ++step) app.loadScreenStep(LEVEL, step);
+    const double setUpMs = millisSince(setUp);
     constexpr int WARM_UP = 100, TIMED = 300;
     double updateMs = 0, paintMs = 0;
+    int playFrames = 0;
     for (int frame = 0; frame < WARM_UP + TIMED; ++frame) {
+        now += 40;
         if (frame % 25 == 0) world::GameWorld::levelEvents |= 0x10;
         const Clock::time_point t0 = Clock::now();
-        world.updateWorld(40);
+        app.updateScreen(LEVEL, nullptr, 40);
         const Clock::time_point t1 = Clock::now();
-        world::GameWorld::paintWorld(*g);
-        if (frame >= WARM_UP) {
+        app.paintScreen(LEVEL, *g);
+        if (frame >= WARM_UP && world::GameWorld::gameMode == world::GameWorld::MODE_PLAY) {
             updateMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
             paintMs += millisSince(t1);
+            ++playFrames;
         }
     }
-    const double frameMs = (updateMs + paintMs) / TIMED;
-    std::printf("frame time in play: %.3f ms (update %.3f, paint %.3f; game mode %d at the end)", frameMs,
-                updateMs / TIMED, paintMs / TIMED, int(world::GameWorld::gameMode));
-    if (typicalFrameMs > 0) std::printf(", %.2f of the typical drawing frame (%.3f ms)", frameMs / typicalFrameMs, typicalFrameMs);
+    kit::GameClock::resetForTests();
+    { std::vector<int32_t> px(800 * 600);
+      image->getRGB(px, 0, 800, 0, 0, 800, 600);
+      FILE* f = std::fopen("/tmp/playnew.ppm", "wb");
+      std::fprintf(f, "P6 800 600 255\n");
+      for (int32_t v : px) { unsigned char c[3] = {(unsigned char)(v >> 16), (unsigned char)(v >> 8), (unsigned char)v}; std::fwrite(c, 1, 3, f); }
+      std::fclose(f); }
+    std::printf("level set-up: %.1f ms over its loading steps\n", setUpMs);
+    if (playFrames == 0) {
+        std::printf("frame time in play: not measured (the level was not in play in the timed frames)\n");
+        return 1;
+    }
+    const double frameMs = (updateMs + paintMs) / playFrames;
+    std::printf("frame time in play: %.3f ms (update %.3f, paint %.3f; over the %d of %d timed frames in play)",
+                frameMs, updateMs / playFrames, paintMs / playFrames, playFrames, TIMED);
+    const double typicalMs = typicalFrameMs();
+    std::printf(", %.2f of the typical drawing frame (%.3f ms)", frameMs / typicalMs, typicalMs);
     std::printf(" (aim: under 1 ms)\n");
     return 0;
 }
