@@ -98,3 +98,13 @@ wait_exit() {
   pid=
   [ "$status" = 0 ] || fail "exit status $status after $2"
 }
+
+# Holds key $1 down for a moment, then lets it settle: a game reads a key's
+# press at its next frame, and a release within the same frame takes the
+# press back.
+tap_key() {
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
+  sleep 0.35
+}

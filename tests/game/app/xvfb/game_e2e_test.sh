@@ -7,10 +7,7 @@
 #   game_e2e_test.sh GAME X_WINDOW_CTL RMS_DUMP [SHOT_DIR]
 # SHOT_DIR, when given, keeps the screenshots. Goldens (a PNG and its mask,
 # tests/game/app/goldens) are compared exactly outside the mask and written
-# only with FF_UPDATE_GOLDENS=1. Exit status 77 (skipped) when the game
-# cannot reach its menus. Keys are held for a moment: the play screens read
-# a key's press at their next frame, and a release within the same frame
-# takes the press back.
+# only with FF_UPDATE_GOLDENS=1. Keys are held for a moment (tap_key).
 set -euo pipefail
 abs() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 game=$(abs "$1")
@@ -64,7 +61,7 @@ press() {
   for k in "$@"; do
     case $k in
       sleep*) sleep "${k#sleep}" ;;
-      *) xdotool keydown "$k"; sleep 0.15; xdotool keyup "$k"; sleep 0.35 ;;
+      *) tap_key "$k" ;;
     esac
     # Kept shots: one after each key.
     if [ -n "$keep" ]; then presses=$((presses + 1)); shot "$(printf 'key%03d_%s' "$presses" "$k")"; fi
@@ -121,46 +118,56 @@ golden() {  # name, tries, [rectangle...]
   fail "the window does not match golden $name after $tries shots"
 }
 
-# The mouse stays outside the window until a checkpoint moves it in.
-xdotool mousemove 0 0
-(cd "$work/run" && exec "$game" -debug > "$work/out" 2> "$work/err") &
-pid=$!
+# Starts the game in a fresh working folder holding only emu_settings.rms.
+start_fresh() {
+  rm -rf "$work/run"
+  mkdir -p "$work/run"
+  cp "$work/emu_settings.rms" "$work/run/"
+  (cd "$work/run" && exec "$game" -debug > "$work/out" 2> "$work/err") &
+  pid=$!
+}
+# Watches the loading bar from the window's first shot until the first
+# screen replaces it; fails when the bar shrinks. Answers 1 when no shot
+# caught a filled bar before the first splash showed (the loader can be
+# quicker than the first shot).
+watch_loading_bar() {
+  local i fill same=0
+  last=-1
+  for i in $(seq 60); do
+    shot "start$i"
+    if [ "$(pixel "start$i" 50 300)" = "115,15,34" ]; then
+      fill=$(bar_fill "start$i")
+      echo "loading bar: $fill pixels"
+      [ "$fill" -ge "$last" ] || fail "the loading bar shrank from $last to $fill pixels"
+      if [ "$fill" = "$last" ]; then same=$((same + 1)); else same=0; fi
+      last=$fill
+      [ "$same" -ge 20 ] && fail "the loading bar stays at $fill pixels"
+    elif [ "$last" -gt 0 ]; then
+      return 0  # the bar is gone: the first screen shows
+    elif matches splash17 || matches splash18; then
+      return 1
+    fi
+    sleep 0.1
+  done
+  fail "no first screen after the loading bar"
+}
 
 # 1. Start: one 800 x 600 window; the loading bar (frame 0x730F22, fill
-# 0xFC3754) grows.
-find_window 800 600 300
-[ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" = 1 ] || fail "more than one window"
-last=-1
-same=0
-for i in $(seq 60); do
-  shot "start$i"
-  if [ "$(pixel "start$i" 50 300)" = "115,15,34" ]; then
-    fill=$(bar_fill "start$i")
-    echo "loading bar: $fill pixels"
-    [ "$fill" -ge "$last" ] || fail "the loading bar shrank from $last to $fill pixels"
-    if [ "$fill" = "$last" ]; then same=$((same + 1)); else same=0; fi
-    last=$fill
-    [ "$fill" -gt 348 ] && break
-    [ "$same" -ge 10 ] && break
-  elif [ "$last" -ge 0 ]; then
-    break  # the bar is gone: the first screen shows
-  fi
-  sleep 0.1
+# 0xFC3754) grows. A start whose bar no shot caught is closed and made
+# again in a fresh folder, five times at most.
+# The mouse stays outside the window until a checkpoint moves it in.
+xdotool mousemove 0 0
+mv "$work/run/emu_settings.rms" "$work/emu_settings.rms"
+for start in 1 2 3 4 5; do
+  start_fresh
+  find_window 800 600 300
+  [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" = 1 ] || fail "more than one window"
+  watch_loading_bar && break
+  [ "$start" = 5 ] && fail "no shot of five starts caught the loading bar with a filled part"
+  echo "start $start: the first splash showed before a shot caught the loading bar; starting again"
+  "$xctl" close "$win"
+  wait_exit 100 "the window's close"
 done
-[ "$last" -gt 0 ] || fail "no loading bar with a filled part"
-
-# The menus need the front end's handlers; without them the bar stops at
-# its half (348 pixels), painted by the loader's last step.
-if [ "$last" = 348 ] && [ "$(pixel "start$i" 50 300)" = "115,15,34" ]; then
-  sleep 2
-  shot still
-  if [ "$(pixel still 50 300)" = "115,15,34" ] && [ "$(bar_fill still)" = 348 ]; then
-    "$xctl" close "$win"
-    wait_exit 100 "the window's close"
-    echo "SKIP: the loader stops at 50 %: the menus are not reachable yet"
-    exit 77
-  fi
-fi
 
 stores_written() { grep -c -x -- "\[EMU openRecordStore($1, true)\]" "$work/out" || true; }
 # Record 1 of the progress store as integers: flags, endless best, ending,
