@@ -14,12 +14,17 @@ namespace content {
 
 namespace {
 
-constexpr int32_t WIDTH = 25, HEIGHT = 30;  // cells: 400 x 480 pixels
+// Cells: 400 x 304 pixels, the screen's width and a little more than its
+// height at the view's double scale, so that the camera resting on the
+// launcher shows the whole field, and the launcher three cells above the
+// bottom wall.
+constexpr int32_t WIDTH = 25, HEIGHT = 19, LAUNCHER_ROW = 16;
 
 LevelProperties baseProperties(int32_t kind = 0, int32_t mode = 0) {
     LevelProperties p;
     p.levelKind = kind;
     p.levelMode = mode;
+    p.launcherY = LAUNCHER_ROW;
     p.viewW = WIDTH;
     p.viewH = HEIGHT;
     p.popGoal = 10;
@@ -43,11 +48,11 @@ void addGroupSpawnerPair(LevelWriter& w, int32_t y) {
 // Rows of bubbles hung from a row of fixed anchors; colours cycle through
 // `colours` starting at `first`.
 void hangRows(LevelWriter& w, int32_t rows, int32_t colours, int32_t first) {
-    for (int32_t c = 4; c <= 20; c += 8) w.bubble({.column = c, .row = 2, .kind = 7, .big = true, .fixed = true});
+    for (int32_t c = 4; c <= 20; c += 8) w.bubble({.column = c, .row = 3, .kind = 7, .big = true, .fixed = true});
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < 8; ++c)
             w.bubble({.column = 5 + 2 * c + (r & 1),
-                      .row = 4 + 2 * r,
+                      .row = 5 + 2 * r,
                       .kind = 1 + (first + c + r) % colours,
                       .big = true,
                       .fixed = r == 0});
@@ -60,6 +65,10 @@ LevelWriter defaultLevel(int32_t slot) {
     p.shotsPerAdvance = 6;
     p.popDivisor = 10;
     p.popGoal = 16;
+    // The launcher stands close below the loose rows: without the pull
+    // toward it they take about as long to come down on it as they took
+    // on a field that was taller than the screen.
+    p.flowStrength = 0;
     w.properties(p);
     hangRows(w, 2 + slot % 2, 3 + slot % 4, slot);
     return w;
@@ -92,9 +101,14 @@ LevelWriter endlessLevel() {
     return w;
 }
 
+// The intro's self-playing level keeps the taller field its scene was laid
+// out for.
 LevelWriter introLevel() {
-    LevelWriter w(WIDTH, HEIGHT);
+    constexpr int32_t INTRO_HEIGHT = 30, INTRO_LAUNCHER_ROW = 27;
+    LevelWriter w(WIDTH, INTRO_HEIGHT);
     LevelProperties p = baseProperties();
+    p.launcherY = INTRO_LAUNCHER_ROW;
+    p.viewH = INTRO_HEIGHT;
     p.popGoal = 0;
     w.properties(p);
     w.spawner({.kind = SpawnerKind::Group,
@@ -139,9 +153,9 @@ std::map<int32_t, LevelWriter> designedLevels() {
         LevelProperties p = baseProperties();
         p.advanceSeconds = 60;
         w.properties(p);
-        w.ring(12, 10, 8, 3);
+        w.ring(12, 7, 8, 3);
         for (int32_t a = 0; a < 8; ++a)
-            w.bubble({.column = 8 + (a % 4) * 3, .row = 6 + (a / 4) * 8, .kind = 1 + a % 4, .big = true, .fixed = true});
+            w.bubble({.column = 8 + (a % 4) * 3, .row = 3 + (a / 4) * 8, .kind = 1 + a % 4, .big = true, .fixed = true});
         out.emplace(7, std::move(w));
     }
     {  // Level kind 1: fifteen shots and a list of power-ups.
@@ -169,7 +183,7 @@ std::map<int32_t, LevelWriter> designedLevels() {
     {  // A spawn area carrying a small cluster round a triangle.
         LevelWriter w(WIDTH, HEIGHT);
         w.properties(baseProperties());
-        w.spawnArea({.id = 1, .speed = 3, .pauseSteps = 6, .points = {{6, 4}, {18, 4}, {12, 12}}});
+        w.spawnArea({.id = 1, .speed = 3, .pauseSteps = 6, .points = {{6, 4}, {18, 4}, {12, 10}}});
         for (int32_t c = 0; c < 3; ++c)
             w.bubble({.column = 6 + c, .row = 4, .kind = 2 + c, .big = true, .fixed = c == 1, .spawnArea = 1});
         hangRows(w, 1, 4, 3);
@@ -180,8 +194,8 @@ std::map<int32_t, LevelWriter> designedLevels() {
         LevelProperties p = baseProperties(0, 8);
         p.advanceSeconds = 60;
         w.properties(p);
-        w.arenaPair(12, 8, 12, 12, 10, 30, 16, 64, true);
-        w.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 8, .period = 1500, .initialCount = 4, .colours = {1, 2, 3}});
+        w.arenaPair(12, 6, 12, 8, 10, 30, 16, 64, true);
+        w.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 6, .period = 1500, .initialCount = 4, .colours = {1, 2, 3}});
         out.emplace(40, std::move(w));
     }
     {  // Mode 9: a body of segments crossing the level.
@@ -189,7 +203,7 @@ std::map<int32_t, LevelWriter> designedLevels() {
         LevelProperties p = baseProperties(0, 9);
         p.advanceSeconds = 60;
         w.properties(p);
-        w.segments(0, 5, 0, 18, 4, 10, 8, true, 2);
+        w.segments(0, 3, 0, 11, 4, 10, 8, true, 2);
         out.emplace(44, std::move(w));
     }
     {  // Mode 10: a block carrying two group spawners.
@@ -197,15 +211,15 @@ std::map<int32_t, LevelWriter> designedLevels() {
         LevelProperties p = baseProperties(0, 10);
         p.advanceSeconds = 60;
         w.properties(p);
-        w.block(12, 5, 12, 12, 12, 2, 6, 30, false);
-        addGroupSpawnerPair(w, 6);
+        w.block(12, 3, 12, 5, 12, 2, 6, 30, false);
+        addGroupSpawnerPair(w, 4);
         out.emplace(51, std::move(w));
     }
     {  // Mode 11: an arena with an inner circle.
         LevelWriter w(WIDTH, HEIGHT);
         w.properties(baseProperties(0, 11));
-        w.arenaWithCircle(12, 15, 12, 15, 0, false, 20, 3, 30);
-        w.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 10, .period = 1500, .initialCount = 4, .colours = {1, 2, 6}});
+        w.arenaWithCircle(12, 11, 12, 11, 0, false, 20, 3, 30);
+        w.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 6, .period = 1500, .initialCount = 4, .colours = {1, 2, 6}});
         out.emplace(56, std::move(w));
     }
     {  // Mode 12: phases of group spawners and field spawners.
@@ -213,10 +227,10 @@ std::map<int32_t, LevelWriter> designedLevels() {
         LevelProperties p = baseProperties(0, 12);
         p.advanceSeconds = 60;
         w.properties(p);
-        w.arenaPair(12, 10, 12, 14, 8, 40, 16, 64, true);
-        addGroupSpawnerPair(w, 4);
+        w.arenaPair(12, 7, 12, 9, 8, 40, 16, 64, true);
+        addGroupSpawnerPair(w, 2);
         for (int32_t x : {4, 20})
-            w.spawner({.kind = SpawnerKind::Field, .x = x, .y = 8, .period = 1500, .initialCount = 3, .colours = {1, 2, 3}});
+            w.spawner({.kind = SpawnerKind::Field, .x = x, .y = 6, .period = 1500, .initialCount = 3, .colours = {1, 2, 3}});
         out.emplace(63, std::move(w));
     }
     return out;
