@@ -209,7 +209,7 @@ TEST_F(ContentFormats, TuneNotation) {
     EXPECT_EQ(chords[3].root, 58);
     EXPECT_FALSE(chords[3].minor);
 
-    for (const char* bad : {"H4/1", "C/1", "C4", "C4/", "C4/0", "C44/1", "-/-1"}) {
+    for (const char* bad : {"H4/1", "C/1", "C4", "C4/", "C4/0", "C44/1", "-/-1", "C4/x", "C4/2x"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(content::parseMelody(bad), lang::IOException);
     }
@@ -240,6 +240,9 @@ TEST_F(ContentFormats, TunesFillTheirBarsAndLoopQuietly) {
         tune.melody = content::parseMelody(melody);
         EXPECT_THROW(content::renderTune(tune), lang::IOException);
     }
+    tune.melody = content::parseMelody("C5/16");
+    tune.beatsPerMinute = 0;
+    EXPECT_THROW(content::renderTune(tune), lang::IOException);
 }
 
 TEST(SampleContent, BuildFolderLoadsThroughTheGameReaders) {

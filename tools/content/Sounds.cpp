@@ -134,7 +134,12 @@ std::vector<TuneNote> parseMelody(const std::string& notes) {
         const size_t slash = w.find('/');
         if (slash == std::string::npos || slash + 1 >= w.size()) throw lang::IOException("no length in \"" + w + "\"");
         TuneNote note;
-        note.eighths = std::stoi(w.substr(slash + 1));
+        note.eighths = 0;
+        for (size_t k = slash + 1; k < w.size(); ++k) {
+            if (!std::isdigit(static_cast<unsigned char>(w[k])) || note.eighths > 64)
+                throw lang::IOException("no length in \"" + w + "\"");
+            note.eighths = 10 * note.eighths + (w[k] - '0');
+        }
         if (w.substr(0, slash) != "-") {
             size_t at = 0;
             const int32_t v = semitone(w, at);
@@ -163,11 +168,12 @@ std::vector<TuneChord> parseChords(const std::string& chords) {
 }
 
 std::vector<int16_t> renderTune(const Tune& tune) {
-    const double eighth = 30.0 / tune.beatsPerMinute;
     const size_t bars = tune.chords.size();
     int32_t eighths = 0;
     for (const TuneNote& note : tune.melody) eighths += note.eighths;
     if (bars == 0 || eighths != int32_t(8 * bars)) throw lang::IOException("the melody does not fill the bars");
+    if (tune.beatsPerMinute <= 0) throw lang::IOException("no tempo");
+    const double eighth = 30.0 / tune.beatsPerMinute;
 
     std::vector<float> mix(size_t(8 * bars * eighth * TUNE_SAMPLE_RATE));
     // The melody: bright, with a gentle decay.

@@ -53,7 +53,8 @@ constexpr int32_t TUNE_SAMPLE_RATE = 22050;
 
 // The piece as 16-bit mono samples at TUNE_SAMPLE_RATE, its last note
 // fading out at the end of its last bar so that it loops cleanly.
-// lang::IOException when the melody does not fill the bars exactly.
+// lang::IOException when the melody does not fill the bars exactly or the
+// tempo is not above 0.
 std::vector<int16_t> renderTune(const Tune& tune);
 
 // renderTune encoded as mpegTone's sounds are.
