@@ -190,6 +190,61 @@ TEST_F(ContentFormats, SoundsAreMpegAudio) {
     EXPECT_FALSE(content::startsWithMpegFrame(Bytes{'R', 'I', 'F', 'F'}));
 }
 
+TEST_F(ContentFormats, TuneNotation) {
+    const std::vector<content::TuneNote> notes = content::parseMelody("C4/2  G#4/1 Bb3/3 -/4 A5/1");
+    ASSERT_EQ(notes.size(), 5u);
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{60, 2}, {68, 1}, {58, 3}, {-1, 4}, {81, 1}};
+    for (size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_EQ(notes[i].pitch, expected[i].first) << i;
+        EXPECT_EQ(notes[i].eighths, expected[i].second) << i;
+    }
+    const std::vector<content::TuneChord> chords = content::parseChords("C Am F#m Bb");
+    ASSERT_EQ(chords.size(), 4u);
+    EXPECT_EQ(chords[0].root, 48);
+    EXPECT_FALSE(chords[0].minor);
+    EXPECT_EQ(chords[1].root, 57);
+    EXPECT_TRUE(chords[1].minor);
+    EXPECT_EQ(chords[2].root, 54);
+    EXPECT_TRUE(chords[2].minor);
+    EXPECT_EQ(chords[3].root, 58);
+    EXPECT_FALSE(chords[3].minor);
+
+    for (const char* bad : {"H4/1", "C/1", "C4", "C4/", "C4/0", "C44/1", "-/-1", "C4/x", "C4/2x"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(content::parseMelody(bad), lang::IOException);
+    }
+    for (const char* bad : {"H", "Cmaj", "Am7", "#"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(content::parseChords(bad), lang::IOException);
+    }
+}
+
+TEST_F(ContentFormats, TunesFillTheirBarsAndLoopQuietly) {
+    content::Tune tune{120, content::parseChords("C G"), content::parseMelody("C5/4 E5/4 D5/2 B4/2 G4/4"), false};
+    const std::vector<int16_t> pcm = content::renderTune(tune);
+    // Two bars of 4/4 at 120 a minute: 4 seconds.
+    EXPECT_EQ(pcm.size(), size_t(4 * content::TUNE_SAMPLE_RATE));
+    int32_t peak = 0;
+    for (int16_t v : pcm) peak = std::max(peak, std::abs(int32_t(v)));
+    EXPECT_GT(peak, 16000);
+    EXPECT_LE(peak, 23000);
+    // Both ends at rest, so the loop joins without a click.
+    EXPECT_LT(std::abs(int32_t(pcm.front())), 200);
+    EXPECT_LT(std::abs(int32_t(pcm.back())), 200);
+
+    tune.drivingBass = true;
+    EXPECT_EQ(content::renderTune(tune).size(), pcm.size());
+    // A melody short of or beyond its bars.
+    for (const char* melody : {"C5/8 C5/7", "C5/8 C5/8 C5/1", ""}) {
+        SCOPED_TRACE(melody);
+        tune.melody = content::parseMelody(melody);
+        EXPECT_THROW(content::renderTune(tune), lang::IOException);
+    }
+    tune.melody = content::parseMelody("C5/16");
+    tune.beatsPerMinute = 0;
+    EXPECT_THROW(content::renderTune(tune), lang::IOException);
+}
+
 TEST(SampleContent, BuildFolderLoadsThroughTheGameReaders) {
     // The build writes the set beside the executable.
     ASSERT_TRUE(std::filesystem::exists(std::string(FF_BINARY_DIR) + "/r93"));

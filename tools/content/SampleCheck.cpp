@@ -12,6 +12,7 @@
 #include "host/Emulator.h"
 #include "host/FileIO.h"
 #include "profile/lcdui/Image.h"
+#include "profile/media/MpegAudio.h"
 
 namespace content {
 
@@ -20,12 +21,27 @@ namespace {
 using kit::ImageFactory;
 using kit::ToolkitCanvas;
 
+constexpr int32_t MIN_MUSIC_SECONDS = 20;
+
 [[noreturn]] void fail(const std::string& what) { throw lang::IllegalStateException("sample content: " + what); }
 
 lang::Bytes readWhole(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) fail("missing file " + path.string());
     return lang::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Seconds of sound in MPEG audio, decoded as the music player decodes it.
+double playingSeconds(const lang::Bytes& bytes) {
+    auto source = std::make_shared<media::ByteArrayInputStream>(bytes);
+    source->mark(int(bytes.size()));
+    auto in = media::AudioInputStream::open(source);
+    const media::AudioFormat format = in->getFormat();
+    media::DecodedAudioStream pcm(in, format);
+    std::vector<uint8_t> buffer(size_t(16384 * format.frameSize()));
+    int64_t bytesRead = 0;
+    for (int n; (n = pcm.read(buffer.data(), int(buffer.size()))) >= 0;) bytesRead += n;
+    return double(bytesRead) / format.frameSize() / format.sampleRate;
 }
 
 void requireImages(int32_t id, const kit::Sprite& sprite) {
@@ -124,6 +140,10 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options)
             if (!startsWithMpegFrame(*ToolkitCanvas::getResource(id))) fail("sound " + std::to_string(id));
             if (!ToolkitCanvas::createSoundPlayer(id)) fail("no player for sound " + std::to_string(id));
         }
+        // The music loops: each piece plays a while before it starts again.
+        for (int32_t id : {ids::MUSIC, ids::MENU_MUSIC})
+            if (playingSeconds(*ToolkitCanvas::getResource(id)) < MIN_MUSIC_SECONDS)
+                fail("music " + std::to_string(id) + " is shorter than " + std::to_string(MIN_MUSIC_SECONDS) + " s");
     }
     if (options.profileFonts) {
         for (const std::string& set : handsetFontSets())

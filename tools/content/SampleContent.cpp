@@ -177,8 +177,6 @@ struct SoundRow {
     Tone tone;
 };
 const SoundRow kSounds[] = {
-    {ids::MUSIC, {392, 1200, "triangle"}},
-    {ids::MENU_MUSIC, {523, 1600, "triangle"}},
     {0xC0002, {660, 120, "sine"}},
     {0xC0003, {520, 150, "square"}},
     {0xC0004, {880, 90, "sine"}},
@@ -189,7 +187,35 @@ const SoundRow kSounds[] = {
     {0xC0009, {740, 220, "sine"}},
 };
 
+// The music, 16 bars each, looping: the menus, the world select and the
+// intro share a lilting piece in C major; the levels have a quicker one in
+// A minor over a driving bass.
+struct MusicRow {
+    int32_t id;
+    int32_t beatsPerMinute;
+    const char* chords;
+    const char* melody;
+    bool drivingBass;
+};
+const MusicRow kMusic[] = {
+    {ids::MENU_MUSIC, 112, "C Am F G  C Am Dm G  F G Em Am  F G C C",
+     "E5/2 G5/2 E5/2 C5/2  A4/2 C5/2 E5/3 D5/1  C5/2 A4/2 F4/2 A4/2  B4/2 D5/2 G4/4 "
+     "E5/2 G5/2 C6/2 G5/2  A5/3 G5/1 E5/4  F5/2 E5/2 D5/2 A4/2  B4/2 C5/2 D5/4 "
+     "A5/2 G5/2 F5/2 C5/2  D5/2 G5/2 B4/4  E5/2 B4/2 G4/2 B4/2  C5/2 E5/2 A5/4 "
+     "F5/2 A5/2 G5/2 F5/2  E5/2 D5/2 B4/2 D5/2  C5/4 E5/2 G5/2  C5/6 -/2",
+     false},
+    {ids::MUSIC, 136, "Am Am F G  Am Am Dm E  F G Am Em  F G E Am",
+     "A4/1 C5/1 E5/1 A5/1 G5/1 E5/1 C5/2  D5/1 E5/1 C5/2 A4/4  F4/1 A4/1 C5/1 F5/1 E5/1 C5/1 A4/2 "
+     "B4/1 D5/1 G5/2 F5/1 D5/1 B4/2  A4/1 C5/1 E5/1 A5/1 B5/1 A5/1 E5/2  G5/1 E5/1 C5/1 E5/1 A5/4 "
+     "F5/2 D5/1 F5/1 A5/2 F5/2  E5/2 G#5/2 B5/2 G#5/2  A5/2 F5/1 A5/1 C6/2 A5/2 "
+     "G5/2 D5/1 G5/1 B5/2 G5/2  E5/1 A5/1 E5/1 C5/1 A4/2 C5/2  B4/2 E5/2 G5/2 E5/2 "
+     "F5/1 E5/1 F5/1 A5/1 C6/2 A5/2  B5/1 A5/1 G5/1 F5/1 D5/2 B4/2  G#4/2 B4/2 E5/2 G#5/2  A5/4 -/4",
+     true},
+};
+
 void addSounds(ContentSet& set) {
+    for (const MusicRow& row : kMusic)
+        set.put(row.id, mpegTune({row.beatsPerMinute, parseChords(row.chords), parseMelody(row.melody), row.drivingBass}));
     for (const SoundRow& row : kSounds) set.put(row.id, mpegTone(row.tone));
 }
 

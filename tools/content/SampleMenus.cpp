@@ -387,18 +387,27 @@ std::vector<uint32_t> withAlpha(const std::vector<uint32_t>& rgb) {
 }
 
 // Range steps (0x5A0005): frame 0 the bar's base line, 1..5 the steps off,
-// 6..10 the steps on, each step taller than the one before and standing on
-// the same line.
+// 6..10 the steps on, each taller than the one before. The list paints a
+// step on at the bottom of the item's text line less 15 and a step off one
+// pixel higher, and the drawing point is the hotspot 8 rows down the frame:
+// the steps on stand on frame row 22, those off on row 23, so that both
+// stand on the text's bottom line and, at 20 pixels at most, stay inside the
+// item's row. 20 pixels wide, the fifth step ends within the widget.
 lang::Bytes rangeSteps() {
-    constexpr int32_t widths[] = {21, 24, 27, 32, 35};
-    SpriteBuilder bar(0, 0, 40, 32);
-    bar.frame(100).fillRect(0x606060, 0, 29, 196, 2);
+    constexpr int32_t width = 20, heights[] = {8, 11, 14, 17, 20};
+    SpriteBuilder bar(0, 8, width, 24);
+    bar.frame(100).fillRect(0x606060, 0, 22, width, 1);
     for (bool on : {false, true})
-        for (int32_t k = 0; k < 5; ++k) {
-            const int32_t h = 12 + 4 * k, y = 30 - h;
+        for (int32_t h : heights) {
+            const int32_t y = (on ? 23 : 24) - h;
             bar.frame(100);
-            if (on) bar.fillRect(0x3CC84A, 0, y, widths[k], h);
-            bar.drawRect(on ? 0x145A1C : 0x808080, 0, y, widths[k] - 1, h - 1);
+            if (on) {
+                bar.fillRect(0x3CC84A, 0, y, width, h);
+                bar.fillRect(0x8CF096, 1, y + 1, width - 2, 2);
+            } else {
+                bar.fillRect(0x505A64, 0, y, width, h);
+            }
+            bar.drawRect(on ? 0x145A1C : 0x9AA4AE, 0, y, width - 1, h - 1);
         }
     return bar.build();
 }

@@ -85,6 +85,10 @@ public:
     // The range-step animation: packed resource 90:5. Frames 1..5 are the
     // steps off, 6..10 the steps on.
     static constexpr int32_t RANGE_BAR_ID = 0x5A0005;
+    // How far left of its 7 pixels a value the range bar's first step
+    // stands: the steps are painted from the cell's right edge less the
+    // widget less this lead.
+    static constexpr int32_t RANGE_BAR_LEAD = 101;
     static constexpr int32_t SCREEN_WIDTH = 800;
     static constexpr int32_t SCREEN_HEIGHT = 600;
 

@@ -262,6 +262,11 @@ void MenuList::layoutItem(int32_t i, bool measuring, int32_t surveyW, int32_t su
         optionImageWidths[s] = wmul(7, count);
         optionTextWidths[s] = 0;
         widget = optionImageWidths[s];
+        // Guarded: a range with steps to show is as wide as the bar its
+        // painter draws, which starts RANGE_BAR_LEAD pixels left of these 7
+        // a value; with the values' width alone a list sized to its items
+        // drew the steps over the item's own text.
+        if (count > 1) widget = wadd(widget, RANGE_BAR_LEAD);
     }
     if (menu) widget += iconW;
 

@@ -206,7 +206,7 @@ void MenuList::paintRange(Graphics& g, int32_t i, int32_t x, int32_t y, int32_t 
     if (!rangeBar || s >= optionCounts.size() || s >= currentOptions.size() || s >= optionImageWidths.size()) return;
     const int32_t maximum = optionCounts[s] - 1;
     const int32_t value = currentOptions[s];
-    const int32_t base = x + w - optionTextWidths[s] - optionImageWidths[s] - 101;
+    const int32_t base = x + w - optionTextWidths[s] - optionImageWidths[s] - RANGE_BAR_LEAD;
     const int32_t centre = y + (itemFontHeight + h) / 2;
     const int32_t frames = listdetail::header(rangeBar, 4);
     // Guarded: steps are drawn as far as the step offsets and the bar's

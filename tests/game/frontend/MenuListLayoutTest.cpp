@@ -265,6 +265,14 @@ TEST_F(ListLayout, MenuWidgetsAndTheirColumns) {
     EXPECT_EQ(cellOf(list, 1)[2], list.contentWidth);
     EXPECT_EQ(cellOf(list, 2)[2], 20 + 24 + 8);
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(cellOf(list, i)[3], 38);
+    // Measured, a range with steps is as wide as the bar its painter draws
+    // (the first step stands RANGE_BAR_LEAD left of the values' 7 pixels
+    // each) beside its text; without steps to show, the values alone.
+    list.layout(300, 300, true);
+    EXPECT_EQ(cellOf(list, 1)[2], 20 + 42 + MenuList::RANGE_BAR_LEAD + 36 + 8);
+    list.setRangeItem(1, text(u"Volume"), nullptr, 0, 0, 1);
+    list.layout(300, 300, true);
+    EXPECT_EQ(cellOf(list, 1)[2], 20 + 7 + 36 + 8);
 
     // Left open: widgets in a text page or a carousel have their columns.
     for (int32_t mode : {MenuList::MODE_TEXT_PAGE, MenuList::MODE_CAROUSEL}) {
