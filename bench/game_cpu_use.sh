@@ -53,7 +53,7 @@ wall=
 for _ in $(seq 100); do
   import -window root "$work/shot.png"
   right=$(pixel $((ox + 785)) $((oy + 300)))
-  [ "$right" != "$(pixel $((ox + 10)) $((oy + 300)))" ] && [ "$right" = "$(pixel $((ox + 785)) $((oy + 200)))" ] &&
+  [ "$right" != "$(pixel $((ox + 40)) $((oy + 300)))" ] && [ "$right" = "$(pixel $((ox + 785)) $((oy + 200)))" ] &&
     { wall=1; break; }
   sleep 0.1
 done

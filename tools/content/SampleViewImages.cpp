@@ -47,9 +47,10 @@ uint32_t bubbleColour(int32_t colour) { return uint32_t(GameView::bubbleColours[
 // throughout.
 class Pic {
 public:
-    Pic(int32_t hx, int32_t hy, int32_t w, int32_t h) : b_(hx, hy, w, h), hx_(hx), hy_(hy) {
-        b_.wideCoordinates().wideDurations();
-    }
+    Pic(int32_t hx, int32_t hy, int32_t w, int32_t h) : Pic(hx, hy, w, h, hx, hy) {}
+    // A sprite whose hotspot is its top-left corner, drawn in coordinates
+    // about its middle.
+    static Pic cornered(int32_t w, int32_t h) { return Pic(0, 0, w, h, w / 2, h / 2); }
     Pic& frame(int32_t ms) {
         b_.frame(ms);
         return *this;
@@ -119,6 +120,10 @@ public:
 
 private:
     SpriteBuilder b_;
+    Pic(int32_t hx, int32_t hy, int32_t w, int32_t h, int32_t originX, int32_t originY)
+        : b_(hx, hy, w, h), hx_(originX), hy_(originY) {
+        b_.wideCoordinates().wideDurations();
+    }
     int32_t hx_, hy_;
 };
 
@@ -555,7 +560,9 @@ void addWalls(ContentSet& set) {
     for (int32_t w = 0; w < GameView::WORLDS; ++w)
         for (int32_t a = 0; a < 5; ++a)
             for (bool column : {false, true}) {
-                Pic p(16, 16, 32, 32);
+                // Hotspot at the top-left corner: the level frame's walls
+                // stand half outside the field on every side.
+                Pic p = Pic::cornered(32, 32);
                 p.frame(1000);
                 wallTile(p, w, a, column);
                 const auto& ids = column ? GameView::wallColumnIds : GameView::wallRowIds;

@@ -241,15 +241,15 @@ void GameView::paintRectangleWalls(const Entity& e, Graphics& g, int32_t sx, int
         return;
     const int32_t w = wmul(2, e.radius), h = wmul(2, e.height);
     const int32_t across = w / WALL_TILE, down = h / WALL_TILE;
-    // The tiles' hotspots are their centres.
-    const int32_t x0 = wadd(sx, WALL_TILE / 2), y0 = wadd(sy, WALL_TILE / 2);
+    // The tiles' hotspots are their top-left corners (as the level frame
+    // places them), so the walls lie inside the rectangle.
     if (across > 1) {
-        drawWallRow(g, x0, y0, across, true);
-        drawWallRow(g, x0, wsub(wadd(sy, h), WALL_TILE / 2), across, true);
+        drawWallRow(g, sx, sy, across, true);
+        drawWallRow(g, sx, wsub(wadd(sy, h), WALL_TILE), across, true);
     }
     if (down > 1) {
-        drawWallColumn(g, x0, y0, down, true);
-        drawWallColumn(g, wsub(wadd(sx, w), WALL_TILE / 2), y0, down, true);
+        drawWallColumn(g, sx, sy, down, true);
+        drawWallColumn(g, wsub(wadd(sx, w), WALL_TILE), sy, down, true);
     }
 }
 

@@ -283,7 +283,7 @@ press Return
 wall=
 for _ in $(seq 100); do
   shot level
-  [ "$(pixel level 785 300)" != "$(pixel level 10 300)" ] && [ "$(pixel level 785 300)" = "$(pixel level 785 200)" ] &&
+  [ "$(pixel level 785 300)" != "$(pixel level 40 300)" ] && [ "$(pixel level 785 300)" = "$(pixel level 785 200)" ] &&
     { wall=$(pixel level 785 300); break; }
   sleep 0.1
 done
@@ -318,8 +318,9 @@ panel=
 for _ in $(seq 60); do
   shot play
   if [ "$(pixel play 150 300)" = "239,239,99" ]; then panel=1; break; fi
-  # A shot left (its icon at the row's start) in the level (its wall).
-  [ "$(pixel play 15 16)" != "$(pixel play 2 16)" ] && [ "$(pixel play 785 300)" = "$wall" ] && press Return
+  # A shot left (its icon at the row's start, against the sky beyond the
+  # row) in the level (its wall).
+  [ "$(pixel play 20 16)" != "$(pixel play 120 16)" ] && [ "$(pixel play 785 300)" = "$wall" ] && press Return
   sleep 1.2
 done
 [ -n "$panel" ] || fail "the level did not end"
