@@ -52,8 +52,8 @@ keys Return sleep4 Return sleep7 Return sleep2 Return sleep3 Return
 wall=
 for _ in $(seq 100); do
   import -window root "$work/shot.png"
-  right=$(pixel $((ox + 785)) $((oy + 300)))
-  [ "$right" != "$(pixel $((ox + 40)) $((oy + 300)))" ] && [ "$right" = "$(pixel $((ox + 785)) $((oy + 200)))" ] &&
+  right=$(pixel $((ox + 797)) $((oy + 300)))
+  [ "$right" != "$(pixel $((ox + 40)) $((oy + 300)))" ] && [ "$right" = "$(pixel $((ox + 797)) $((oy + 200)))" ] &&
     { wall=1; break; }
   sleep 0.1
 done

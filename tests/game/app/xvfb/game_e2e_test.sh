@@ -283,12 +283,15 @@ press Return
 wall=
 for _ in $(seq 100); do
   shot level
-  [ "$(pixel level 785 300)" != "$(pixel level 40 300)" ] && [ "$(pixel level 785 300)" = "$(pixel level 785 200)" ] &&
-    { wall=$(pixel level 785 300); break; }
+  [ "$(pixel level 797 300)" != "$(pixel level 40 300)" ] && [ "$(pixel level 797 300)" = "$(pixel level 797 200)" ] &&
+    { wall=$(pixel level 797 300); break; }
   sleep 0.1
 done
 [ -n "$wall" ] || fail "no level after the strip"
 settle=3 golden level_start 60 $PLAY_SCENE
+# The wall's colour once its frame has slid in and come to rest.
+shot level
+wall=$(pixel level 797 300)
 
 # 8. Escape: the pause screen (in French); Escape: the level again with no
 # loading screen meanwhile; settings.rms rewritten, byte 2 = 0. Focus lost
@@ -299,7 +302,7 @@ before=$(stores_written settings)
 press Escape
 for i in $(seq 8); do
   shot "back$i"
-  [ "$(pixel "back$i" 785 300)" = "$wall" ] || fail "shot $i after the pause is not the level"
+  [ "$(pixel "back$i" 797 300)" = "$wall" ] || fail "shot $i after the pause is not the level"
   sleep 0.15
 done
 [ "$(stores_written settings)" -gt "$before" ] || fail "settings.rms not rewritten on leaving the pause"
@@ -320,7 +323,7 @@ for _ in $(seq 60); do
   if [ "$(pixel play 150 300)" = "239,239,99" ]; then panel=1; break; fi
   # A shot left (its icon at the row's start, against the sky beyond the
   # row) in the level (its wall).
-  [ "$(pixel play 20 16)" != "$(pixel play 120 16)" ] && [ "$(pixel play 785 300)" = "$wall" ] && press Return
+  [ "$(pixel play 20 16)" != "$(pixel play 120 16)" ] && [ "$(pixel play 797 300)" = "$wall" ] && press Return
   sleep 1.2
 done
 [ -n "$panel" ] || fail "the level did not end"
