@@ -123,12 +123,6 @@ int main() {
         }
     }
     kit::GameClock::resetForTests();
-    { std::vector<int32_t> px(800 * 600);
-      image->getRGB(px, 0, 800, 0, 0, 800, 600);
-      FILE* f = std::fopen("/tmp/playnew.ppm", "wb");
-      std::fprintf(f, "P6 800 600 255\n");
-      for (int32_t v : px) { unsigned char c[3] = {(unsigned char)(v >> 16), (unsigned char)(v >> 8), (unsigned char)v}; std::fwrite(c, 1, 3, f); }
-      std::fclose(f); }
     std::printf("level set-up: %.1f ms over its loading steps\n", setUpMs);
     if (playFrames == 0) {
         std::printf("frame time in play: not measured (the level was not in play in the timed frames)\n");
