@@ -38,6 +38,10 @@ protected:
         GameWorld::screenHeight = 600;
         view->setScreenSize();
         GameWorld::levelData = std::make_shared<const lang::Bytes>(content::sampleLevelData());
+        // The colours come from seeds that are otherwise taken from the
+        // clock: fixed here, every run plays the same fields.
+        GameWorld::randomSeed = 1;
+        GameWorld::colourSeed = 2;
     }
     world::GameWorld world{world::GameWorld::Unbuilt{}};
 };
