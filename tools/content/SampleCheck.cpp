@@ -37,10 +37,13 @@ double playingSeconds(const lang::Bytes& bytes) {
     source->mark(int(bytes.size()));
     auto in = media::AudioInputStream::open(source);
     const media::AudioFormat format = in->getFormat();
+    // A stream without whole frames or a rate has no length to measure (and
+    // an empty buffer would be read from for ever).
+    if (format.frameSize() <= 0 || format.sampleRate <= 0) fail("music without a frame size or a sample rate");
     media::DecodedAudioStream pcm(in, format);
     std::vector<uint8_t> buffer(size_t(16384 * format.frameSize()));
     int64_t bytesRead = 0;
-    for (int n; (n = pcm.read(buffer.data(), int(buffer.size()))) >= 0;) bytesRead += n;
+    for (int n; (n = pcm.read(buffer.data(), int(buffer.size()))) > 0;) bytesRead += n;
     return double(bytesRead) / format.frameSize() / format.sampleRate;
 }
 
