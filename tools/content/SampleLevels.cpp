@@ -1,26 +1,21 @@
 // The sample level data (0xC000A): a loadable level in every one of the 65
 // slots. Slot 0 is the endless run, slot 64 the intro's self-playing level;
-// a few slots are designed levels that show the level kinds and modes, and
+// the designed stages of each world come from SampleLevelsWorld<N>.cpp, and
 // every other slot holds a small default field whose colours and layout
 // follow the slot number.
 #include <map>
 #include <string>
 
 #include "content/Levels.h"
+#include "content/SampleLevelKit.h"
 #include "content/SampleContent.h"
 #include "game/kit/ToolkitCanvas.h"
 
 namespace content {
 
-namespace {
+namespace sample {
 
-// Cells: 400 x 304 pixels, the screen's width and a little more than its
-// height at the view's double scale, so that the camera resting on the
-// launcher shows the whole field, and the launcher three cells above the
-// bottom wall.
-constexpr int32_t WIDTH = 25, HEIGHT = 19, LAUNCHER_ROW = 16;
-
-LevelProperties baseProperties(int32_t kind = 0, int32_t mode = 0) {
+LevelProperties baseProperties(int32_t kind, int32_t mode) {
     LevelProperties p;
     p.levelKind = kind;
     p.levelMode = mode;
@@ -31,8 +26,6 @@ LevelProperties baseProperties(int32_t kind = 0, int32_t mode = 0) {
     return p;
 }
 
-// Two group spawners at columns 8 and 16 of row y, as the special levels
-// with groups use them.
 void addGroupSpawnerPair(LevelWriter& w, int32_t y) {
     for (int32_t x : {8, 16})
         w.spawner({.kind = SpawnerKind::Group,
@@ -45,8 +38,6 @@ void addGroupSpawnerPair(LevelWriter& w, int32_t y) {
                    .groupLimit = 6});
 }
 
-// Rows of bubbles hung from a row of fixed anchors; colours cycle through
-// `colours` starting at `first`.
 void hangRows(LevelWriter& w, int32_t rows, int32_t colours, int32_t first) {
     for (int32_t c = 4; c <= 20; c += 8) w.bubble({.column = c, .row = 3, .kind = 7, .big = true, .fixed = true});
     for (int32_t r = 0; r < rows; ++r)
@@ -57,6 +48,12 @@ void hangRows(LevelWriter& w, int32_t rows, int32_t colours, int32_t first) {
                       .big = true,
                       .fixed = r == 0});
 }
+
+}  // namespace sample
+
+namespace {
+
+using namespace sample;
 
 // The default field: two or three rows of twelve fixed bubbles across the
 // level's whole width, staggered by a cell so that each touches its
@@ -148,116 +145,12 @@ LevelWriter introLevel() {
     return w;
 }
 
-// Designed levels: the first level's two stages, a wall level, a ring, a
-// level of limited shots with power-ups, a fading level, a tilting floor, a
-// spawn area, and one of each special mode.
 std::map<int32_t, LevelWriter> designedLevels() {
-    std::map<int32_t, LevelWriter> out;
-
-    // World 0, level 0, the first level a new player meets: two short
-    // stages of level kind 2, which end once the launcher's few shots are
-    // spent whatever their colours hit, and cannot be lost to the launcher
-    // line.
-    {  // Stage 1: two colours to learn the aim.
-        LevelWriter w(WIDTH, HEIGHT);
-        w.properties(baseProperties(2));
-        w.fade(30);
-        hangRows(w, 1, 2, 0);
-        out.emplace(1, std::move(w));
-    }
-    {  // Stage 2: three colours and walls at the sides.
-        LevelWriter w(WIDTH, HEIGHT);
-        w.properties(baseProperties(2));
-        w.fade(30);
-        w.wall(0, 12, 3, 1, 0, 0, true, 200).wall(22, 12, 3, 1, 0, 0, true, 200);
-        hangRows(w, 2, 3, 0);
-        out.emplace(2, std::move(w));
-    }
-    {  // A shrinking ring of bubbles round an obstacle.
-        LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = baseProperties();
-        p.advanceSeconds = 60;
-        w.properties(p);
-        w.ring(12, 7, 8, 3);
-        for (int32_t a = 0; a < 8; ++a)
-            w.bubble({.column = 8 + (a % 4) * 3, .row = 3 + (a / 4) * 8, .kind = 1 + a % 4, .big = true, .fixed = true});
-        out.emplace(7, std::move(w));
-    }
-    {  // Level kind 1: fifteen shots and a list of power-ups.
-        LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = baseProperties(1);
-        p.powerUps = {0, 2, 6};
-        w.properties(p);
-        hangRows(w, 3, 4, 2);
-        out.emplace(12, std::move(w));
-    }
-    {  // Level kind 2: pops fade outwards.
-        LevelWriter w(WIDTH, HEIGHT);
-        w.properties(baseProperties(2));
-        w.fade(30);
-        hangRows(w, 3, 3, 1);
-        out.emplace(17, std::move(w));
-    }
-    {  // Level mode 3: a tilting floor of eight blocks.
-        LevelWriter w(WIDTH, HEIGHT);
-        w.properties(baseProperties(0, 3));
-        w.tilt(2, 3, 8, 4);
-        hangRows(w, 2, 4, 0);
-        out.emplace(23, std::move(w));
-    }
-    {  // A spawn area carrying a small cluster round a triangle.
-        LevelWriter w(WIDTH, HEIGHT);
-        w.properties(baseProperties());
-        w.spawnArea({.id = 1, .speed = 3, .pauseSteps = 6, .points = {{6, 4}, {18, 4}, {12, 10}}});
-        for (int32_t c = 0; c < 3; ++c)
-            w.bubble({.column = 6 + c, .row = 4, .kind = 2 + c, .big = true, .fixed = c == 1, .spawnArea = 1});
-        hangRows(w, 1, 4, 3);
-        out.emplace(33, std::move(w));
-    }
-    {  // Mode 8: an arena that homes in, a spawner at its heart.
-        LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = baseProperties(0, 8);
-        p.advanceSeconds = 60;
-        w.properties(p);
-        w.arenaPair(12, 6, 12, 8, 10, 30, 16, 64, true);
-        w.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 6, .period = 1500, .initialCount = 4, .colours = {1, 2, 3}});
-        out.emplace(40, std::move(w));
-    }
-    {  // Mode 9: a body of segments crossing the level.
-        LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = baseProperties(0, 9);
-        p.advanceSeconds = 60;
-        w.properties(p);
-        w.segments(0, 3, 0, 11, 4, 10, 8, true, 2);
-        out.emplace(44, std::move(w));
-    }
-    {  // Mode 10: a block carrying two group spawners.
-        LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = baseProperties(0, 10);
-        p.advanceSeconds = 60;
-        w.properties(p);
-        w.block(12, 3, 12, 5, 12, 2, 6, 30, false);
-        addGroupSpawnerPair(w, 4);
-        out.emplace(51, std::move(w));
-    }
-    {  // Mode 11: an arena with an inner circle.
-        LevelWriter w(WIDTH, HEIGHT);
-        w.properties(baseProperties(0, 11));
-        w.arenaWithCircle(12, 11, 12, 11, 0, false, 20, 3, 30);
-        w.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 6, .period = 1500, .initialCount = 4, .colours = {1, 2, 6}});
-        out.emplace(56, std::move(w));
-    }
-    {  // Mode 12: phases of group spawners and field spawners.
-        LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = baseProperties(0, 12);
-        p.advanceSeconds = 60;
-        w.properties(p);
-        w.arenaPair(12, 7, 12, 9, 8, 40, 16, 64, true);
-        addGroupSpawnerPair(w, 2);
-        for (int32_t x : {4, 20})
-            w.spawner({.kind = SpawnerKind::Field, .x = x, .y = 6, .period = 1500, .initialCount = 3, .colours = {1, 2, 3}});
-        out.emplace(63, std::move(w));
-    }
+    DesignedLevels out;
+    addWorld0Levels(out);
+    addWorld1Levels(out);
+    addWorld2Levels(out);
+    addWorld3Levels(out);
     return out;
 }
 
