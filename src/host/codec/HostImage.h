@@ -32,8 +32,8 @@ constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
 // Decodes PNG bytes of any colour type and bit depth, interlaced or not,
 // with the image data over any number of IDAT chunks and tRNS applied, and
 // marked opaque when every decoded pixel is. No gamma conversion; damaged
-// chunk CRCs are tolerated. lang::IOException for
-// bytes it cannot decode and for pictures over kMaxImagePixels.
+// chunk CRCs are tolerated. lang::IOException for bytes it cannot decode and
+// for pictures over kMaxImagePixels.
 std::shared_ptr<HostImage> decodeImage(const lang::Bytes& png);
 std::shared_ptr<HostImage> decodeImage(const uint8_t* data, size_t size);
 

@@ -31,8 +31,8 @@ public:
     // for a size of 0 or less or over host::kMaxImagePixels.
     static std::shared_ptr<Image> createImage(int width, int height);
     // As createImage(width, height), filled row by row from rgb (made opaque
-    // unless processAlpha), and marked opaque when every pixel is. IndexOutOfBoundsException when rgb is shorter
-    // than width x height.
+    // unless processAlpha) and marked opaque when every pixel is.
+    // IndexOutOfBoundsException when rgb is shorter than width x height.
     static std::shared_ptr<Image> createRGBImage(const std::vector<int32_t>& rgb, int width, int height,
                                                  bool processAlpha);
     // The resource "/" + path of the program's folder; lang::IOException when
