@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "FrontEndFixture.h"
 #include "LogCapture.h"
@@ -138,6 +139,27 @@ TEST_F(Settings, DamagedStoresAreWrittenAgainAtTheNextSave) {
         const std::string whole = testsupport::readFile(file);
         EXPECT_EQ(whole.size(), 407u);
         EXPECT_EQ(rms::RecordStore::recordInFile(lang::Bytes(whole.begin(), whole.end()), 1), expected);
+    }
+
+    // A second damage after a first: each start takes what it can and the
+    // store is whole after each save.
+    rms::RecordStore::resetForTests();
+    storeSettings({1, 4, 0});
+    const std::string file = dir.file("settings.rms");
+    for (const auto& [damage, language, volume] :
+         {std::tuple{damages[3], 1, 0}, std::tuple{damages[0], -1, 0}, std::tuple{damages[4], -1, 0}}) {
+        SCOPED_TRACE(std::string("then ") + damage.name);
+        testsupport::writeFile(file, testsupport::damaged(testsupport::readFile(file), damage));
+        ToolkitCanvas::setMusicVolume(0);
+        testing::internal::CaptureStderr();
+        auto host = makeHost();
+        host->saveSettings();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(host->languageIndex, language);
+        EXPECT_EQ(ToolkitCanvas::getVolume(), volume);
+        const std::string whole = testsupport::readFile(file);
+        EXPECT_EQ(rms::RecordStore::recordInFile(lang::Bytes(whole.begin(), whole.end()), 1),
+                  (lang::Bytes{uint8_t(language), uint8_t(volume), 0}));
     }
 }
 

@@ -154,6 +154,24 @@ TEST_F(Settings, DamagedStoresAreWrittenAgainAtTheNextSave) {
         ASSERT_EQ(file.size(), 405u);
         EXPECT_EQ(file.substr(0, 9), std::string("\0\0\0\x64\0\0\0\1", 8) + char(Emulator::emuFullScreenEnabled ? 1 : 0));
     }
+
+    // A second damage after a first: a window kept through a cut at half,
+    // then zeros start full screen; the store is whole after each save.
+    rms::RecordStore::resetForTests();
+    Emulator::emuFullScreenEnabled = false;
+    Emulator::saveSettings();
+    for (const auto& [damage, fullScreen] : {std::pair{damages[4], false}, std::pair{damages[0], true}}) {
+        SCOPED_TRACE(std::string("then ") + damage.name);
+        writeFile(kFile, testsupport::damaged(readFile(kFile), damage));
+        Emulator::emuFullScreenEnabled = true;
+        testing::internal::CaptureStderr();
+        loadQuietly(true);
+        EXPECT_EQ(Emulator::emuFullScreenEnabled.load(), fullScreen);
+        Emulator::saveSettings();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(readFile(kFile), std::string("\0\0\0\x64\0\0\0\1", 8) + char(fullScreen ? 1 : 0) +
+                                       std::string(99 * 4, '\0'));
+    }
 }
 
 TEST_F(Settings, SaveWritesRecordOneAndReplacesIt) {
