@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 #include "PlayScene.h"
 #include "StoreDamage.h"
@@ -220,6 +222,69 @@ TEST_F(WorldProgressRecord, DamagedStoresKeepWhatIsReadableAndAreWrittenAgain) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(content::readProgressRecord(*content::storedProgress()).slots[3], GameWorld::levelRecords[3]);
     }
+}
+
+// Values the game never writes, each reset alone: the rest of the record is
+// taken, and the line names what was reset.
+TEST_F(WorldProgressRecord, ValuesTheGameNeverWritesAreResetAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(ProgressRecord&)> change;
+        std::string reset;  // "" : nothing
+        std::vector<size_t> slotsReset = {};
+    };
+    const int32_t MIN = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {
+        {"as played", [](ProgressRecord&) {}, ""},
+        {"a flag the game never sets", [](ProgressRecord& r) { r.progressFlags |= 0x1000; }, "the flags"},
+        {"a negative endless best", [&](ProgressRecord& r) { r.endlessBestScore = MIN; }, "the endless best score"},
+        {"an ending flag of 2", [](ProgressRecord& r) { r.endingSeen = 2; }, "the ending flag"},
+        {"a mark of 4", [](ProgressRecord& r) { r.slots[1][0] = 4; }, "level slot 1", {1}},
+        {"a negative score", [&](ProgressRecord& r) { r.slots[2][1] = MIN; }, "level slot 2", {2}},
+        {"a negative chain", [](ProgressRecord& r) { r.slots[0][2] = -1; }, "level slot 0", {0}},
+        {"a time below -1", [](ProgressRecord& r) { r.slots[2][3] = -2; }, "level slot 2", {2}},
+        {"a level completed after one that is not",
+         [](ProgressRecord& r) { r.slots[5] = {1, 10, 1, 100}; }, "level slot 5", {5}},
+        {"a world's first level completed before the world is open",
+         [](ProgressRecord& r) { r.slots[10] = {1, 10, 1, 100}; }, "level slot 10", {10}},
+        {"an unused slot out of range", [](ProgressRecord& r) { r.slots[9] = {-1, 0, 0, -1}; }, "level slot 9", {9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rms::RecordStore::resetForTests();
+        fs::remove(dir.file(GameWorld::PROGRESS_COPY));
+        ProgressRecord stored = playedProgress();
+        c.change(stored);
+        content::storeProgress(content::progressRecord(stored));
+        testing::internal::CaptureStderr();
+        GameWorld::loadProgress();
+        const std::string log = testing::internal::GetCapturedStderr();
+        ProgressRecord want = playedProgress();
+        if (c.reset == "the flags") want.progressFlags = 0;
+        if (c.reset == "the endless best score") want.endlessBestScore = 0;
+        for (size_t i : c.slotsReset) want.slots[i] = {0, 0, 0, -1};
+        EXPECT_EQ(content::readProgressRecord(GameWorld::progressBytes()).slots, want.slots);
+        EXPECT_EQ(GameWorld::progressFlags, want.progressFlags);
+        EXPECT_EQ(GameWorld::endlessBestScore, want.endlessBestScore);
+        EXPECT_FALSE(GameWorld::endingSeen);
+        if (c.reset.empty()) {
+            EXPECT_EQ(log, "");
+            continue;
+        }
+        EXPECT_EQ(log, "Progress: frothRs.rms: reset what held values the game never writes (" + c.reset +
+                           "), the rest taken; the file as read is kept in frothRs.rms.bak\n");
+        EXPECT_EQ(content::storedProgress(), GameWorld::progressBytes());
+    }
+
+    // A record of 0xFF holds nothing readable.
+    fs::remove(dir.file(GameWorld::PROGRESS_COPY));
+    content::storeProgress(lang::Bytes(ProgressRecord::BYTES, 0xFF));
+    testing::internal::CaptureStderr();
+    GameWorld::loadProgress();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Progress: frothRs.rms holds no readable progress; a fresh progress is started; the file as read is "
+              "kept in frothRs.rms.bak\n");
+    EXPECT_EQ(content::storedProgress(), content::progressRecord(ProgressRecord{}));
 }
 
 TEST_F(WorldProgressRecord, ABackupWithProgressIsNeverReplacedByOneWithout) {
