@@ -41,6 +41,13 @@ bool resourceNameAllowed(const std::string& name) {
     return true;
 }
 
+// Anything of that name in the working folder is taken, a folder too (which
+// then fails to read): the resource is tried only when nothing is there.
+bool inWorkingFolder(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::status(name, ec));
+}
+
 // The path of a resource beside the executable; none for a name no resource
 // can have.
 std::optional<std::string> resourcePath(const std::string& name) {
@@ -73,17 +80,6 @@ std::optional<Bytes> Emulator::loadFile(const std::filesystem::path& file) {
         return std::nullopt;
     }
 }
-
-namespace {
-
-// Anything of that name in the working folder is taken, a folder too (which
-// then fails to read): the resource is tried only when nothing is there.
-bool inWorkingFolder(const std::string& name) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::status(name, ec));
-}
-
-}  // namespace
 
 std::optional<Bytes> Emulator::loadFile(const std::string& name) {
     if (inWorkingFolder(name)) return loadFile(std::filesystem::path(name));

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 #include "game/world/GameWorld.h"
 #include "game/world/TuningTables.h"
