@@ -122,6 +122,10 @@ public:
     // resource of that name.
     static std::optional<lang::Bytes> loadFile(const std::string& name);
     static std::optional<lang::Bytes> loadFile(const char* name) { return loadFile(std::string(name)); }
+    // Where loadFile(name) reads: the working folder's file of that name
+    // when there is one (as an absolute path), else the resource's path
+    // beside the executable; none for a name no resource can have.
+    static std::optional<std::string> filePathOf(const std::string& name);
     // A file under the program's folder ("/"-separated, relative); null
     // when there is none.
     static std::optional<lang::Bytes> loadResource(const std::string& name);

@@ -430,17 +430,36 @@ void Emulator::eventLoop() {
 // ---- Host settings ------------------------------------------------------------------------
 void Emulator::loadSettings(bool atStart) {
     std::optional<lang::Bytes> record;
+    std::string damage;
     try {
         auto store = rms::RecordStore::openRecordStore(EMULATOR_RECORD_STORE_NAME_SETTINGS, false);
         if (!store) throw lang::IOException("no store " + EMULATOR_RECORD_STORE_NAME_SETTINGS);
         record = store->getRecord(1);
+        damage = store->fileDamage();
         store->closeRecordStore();
     } catch (const std::exception&) {
         lang::writeStdoutLine("Record does not exist!");
         return;
     }
-    if (!record || record->empty()) return;  // nothing stored yet
-    const bool fullScreen = (*record)[0] == 1;
+    if (!record || record->empty()) {
+        // A damaged store without its record says so; its next save
+        // writes it anew.
+        if (!damage.empty()) lang::writeStdoutLine("Record does not exist!");
+        return;
+    }
+    const uint8_t stored = (*record)[0];
+    if (stored > 1) {
+        // Guarded: a byte the host never writes leaves the default (full
+        // screen at start-up, the current choice later), written back.
+        lang::writeStderrLine("Host settings: " + EMULATOR_RECORD_STORE_NAME_SETTINGS + ".rms held " +
+                              std::to_string(stored) +
+                              " for full screen, which the host never writes; the default is used and the record "
+                              "written again");
+        if (atStart) emuFullScreenEnabled = true;
+        saveSettings();
+        return;
+    }
+    const bool fullScreen = stored == 1;
     if (atStart) {
         emuFullScreenEnabled = fullScreen;
     } else {
