@@ -431,10 +431,12 @@ void Emulator::eventLoop() {
 void Emulator::loadSettings(bool atStart) {
     std::optional<lang::Bytes> record;
     std::string damage;
+    int32_t bytesInFile = 0;
     try {
         auto store = rms::RecordStore::openRecordStore(EMULATOR_RECORD_STORE_NAME_SETTINGS, false);
         if (!store) throw lang::IOException("no store " + EMULATOR_RECORD_STORE_NAME_SETTINGS);
         record = store->getRecord(1);
+        if (record) bytesInFile = store->getRecordBytesInFile(1);
         damage = store->fileDamage();
         store->closeRecordStore();
     } catch (const std::exception&) {
@@ -447,19 +449,19 @@ void Emulator::loadSettings(bool atStart) {
         if (!damage.empty()) lang::writeStdoutLine("Record does not exist!");
         return;
     }
-    const uint8_t stored = (*record)[0];
-    if (stored > 1) {
-        // Guarded: a byte the host never writes leaves the default (full
-        // screen at start-up, the current choice later), written back.
-        lang::writeStderrLine("Host settings: " + EMULATOR_RECORD_STORE_NAME_SETTINGS + ".rms held " +
-                              std::to_string(stored) +
-                              " for full screen, which the host never writes; the default is used and the record "
-                              "written again");
-        if (atStart) emuFullScreenEnabled = true;
+    if (bytesInFile < 1) {
+        // Guarded: the file ends before the choice's byte, so nothing was
+        // stored; the default stands (full screen at start-up, the current
+        // choice later) and is written back, before the byte the cut left
+        // in its place could be read as a window at the next start.
+        lang::writeStderrLine("Host settings: " + EMULATOR_RECORD_STORE_NAME_SETTINGS +
+                              ".rms ends before its full-screen byte; the default is used and the record written "
+                              "again");
         saveSettings();
         return;
     }
-    const bool fullScreen = stored == 1;
+    // 1 is full screen; any other byte a window.
+    const bool fullScreen = (*record)[0] == 1;
     if (atStart) {
         emuFullScreenEnabled = fullScreen;
     } else {

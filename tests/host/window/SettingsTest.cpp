@@ -59,7 +59,7 @@ TEST_F(Settings, StoredChoiceIsReadAtStartAndRequestedLater) {
         char stored;
         bool fullScreen;
     };
-    for (Case c : {Case{0, false}, Case{1, true}}) {
+    for (Case c : {Case{0, false}, Case{1, true}, Case{2, false}, Case{char(0xFF), false}}) {
         SCOPED_TRACE(int(c.stored));
         writeFile(kFile, oneByteStore(c.stored));
         Emulator::emuFullScreenEnabled = !c.fullScreen;
@@ -80,23 +80,6 @@ TEST_F(Settings, DamagedStoreSaysSoAndKeepsFullScreen) {
     EXPECT_TRUE(Emulator::emuFullScreenEnabled.load());
 }
 
-TEST_F(Settings, AByteTheHostNeverWritesIsTheDefaultWrittenBack) {
-    for (char stored : {char(2), char(0x7F), char(0xFF)}) {
-        SCOPED_TRACE(int(uint8_t(stored)));
-        rms::RecordStore::resetForTests();
-        writeFile(kFile, oneByteStore(stored));
-        Emulator::emuFullScreenEnabled = true;
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(loadQuietly(true), "");
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Host settings: emu_settings.rms held " + std::to_string(int(uint8_t(stored))) +
-                      " for full screen, which the host never writes; the default is used and the record written "
-                      "again\n");
-        EXPECT_TRUE(Emulator::emuFullScreenEnabled.load());
-        EXPECT_EQ(readFile(kFile), std::string("\0\0\0\1\0\0\0\1\1", 9));
-    }
-}
-
 // Each damage on the store as the host writes it: the choice is kept where
 // its byte survives, else the default (full screen); the next save writes
 // the store whole.
@@ -108,14 +91,14 @@ TEST_F(Settings, DamagedStoresAreWrittenAgainAtTheNextSave) {
     };
     const auto damages = testsupport::oneRecordStoreDamages(1);
     const std::string rebuilt = "Record store emu_settings.rms was damaged (";
-    const std::string ffByte =
-        "Host settings: emu_settings.rms held 255 for full screen, which the host never writes; the default is used "
-        "and the record written again\n";
+    const std::string cutByte =
+        "Host settings: emu_settings.rms ends before its full-screen byte; the default is used and the record "
+        "written again\n";
     const Case cases[] = {
         {damages[0], true, "Record does not exist!\n", ""},
         {damages[1], true, "Record does not exist!\n", ""},
         {damages[2], true, "Record does not exist!\n", ""},
-        {damages[3], true, "", rebuilt + "it ends inside record 1, 0 of its 1 bytes there); it is written anew\n" + ffByte},
+        {damages[3], true, "", rebuilt + "it ends inside record 1, 0 of its 1 bytes there); it is written anew\n" + cutByte},
         {damages[4], false, "", rebuilt + "it ends in the length of record 50); it is written anew\n"},
         {damages[5], false, "", rebuilt + "it ends in the length of record 100); it is written anew\n"},
         {damages[6], true, "", ""},  // the random byte
@@ -136,9 +119,9 @@ TEST_F(Settings, DamagedStoresAreWrittenAgainAtTheNextSave) {
         const std::string out = loadQuietly(true);
         const std::string err = testing::internal::GetCapturedStderr();
         if (c.damage.kind == testsupport::StoreDamage::RandomBytes) {
-            // Whatever byte came: 1 full screen, 0 a window, else the default.
+            // Whatever byte came: 1 full screen, any other a window.
             const uint8_t b = uint8_t(testsupport::damaged(std::string(9, '\0'), c.damage)[8]);
-            EXPECT_EQ(Emulator::emuFullScreenEnabled.load(), b != 0) << int(b);
+            EXPECT_EQ(Emulator::emuFullScreenEnabled.load(), b == 1) << int(b);
         } else {
             EXPECT_EQ(out, c.out);
             EXPECT_EQ(err, c.err);
