@@ -264,7 +264,7 @@ void StoryScreen::paintIntro(lcdui::Graphics& g) {
 
 void StoryScreen::introLeft() {
     GameWorld::currentWorld = 0;
-    GameWorld::setProgressFlag(GameWorld::FLAG_INTRO_SEEN);
+    GameWorld::keepProgressFlag(GameWorld::FLAG_INTRO_SEEN);
     if (actors) actors->release();
     actors = nullptr;
 }
