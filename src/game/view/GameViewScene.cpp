@@ -166,7 +166,9 @@ void GameView::paintScene(Graphics& g) {
         if (GameWorld::activePowerUp != GameWorld::POWER_UP_BEAM_SWEEP) {
             const int32_t a = sar(GameWorld::aimAngle, 16);
             const int32_t dx = GameWorld::sin512(a), dy = lang::wneg(GameWorld::cos512(a));
-            const int32_t animation = powerUpRuns ? 2 : wsub(GameWorld::nextColour, 1);
+            // The colour of the bubble in the launcher: the one the next
+            // shot fires.
+            const int32_t animation = powerUpRuns ? 2 : wsub(GameWorld::currentColour, 1);
             if (selectAnimation(aimDotSprite, animation)) {
                 const int32_t phase = (animClock >> 1) & 255;
                 for (int32_t k = 0; k < AIM_DOTS; ++k) {

@@ -39,11 +39,12 @@ protected:
     const Coded hints{0x7B0060, {2}, 100, 16};
     const Coded banner{0x7B0070, {1, 1, 1}, 100, 6};
     const Coded shape{0x7B0080, {1}, 100, 4};
+    const Coded aimDots{0x7B0090, {1, 1, 1, 1, 1, 1, 1}, 100, 4};
 
     void SetUp() override {
         EffectsFixture::SetUp();
         writeSample([this](content::ContentSet& set) {
-            for (const Coded* c : {&walls, &bubble, &dots, &nodes, &links, &shots, &hints, &banner, &shape})
+            for (const Coded* c : {&walls, &bubble, &dots, &nodes, &links, &shots, &hints, &banner, &shape, &aimDots})
                 putCoded(set, *c);
         });
         enterWorld(0);
@@ -130,6 +131,32 @@ protected:
 };
 
 // ---- The scene painter ----------------------------------------------------------------------
+
+// The aim guide's dots take the colour of the bubble in the launcher, the
+// one the next shot fires, so a swap shows in them at once; while a
+// power-up runs they take its own animation.
+TEST_F(Scene, TheAimGuideShowsTheColourOfTheNextShot) {
+    view->aimDotSprite = codedSprite(aimDots);
+    struct Case {
+        const char* what;
+        int32_t current, next, powerUp, animation;
+    } cases[] = {
+        {"colour 2, then 5", 2, 5, GameWorld::NO_POWER_UP, 1},
+        {"swapped", 5, 2, GameWorld::NO_POWER_UP, 4},
+        {"colour 6", 6, 1, GameWorld::NO_POWER_UP, 5},
+        {"a power-up runs", 2, 5, GameWorld::POWER_UP_PAINT, 2},
+    };
+    for (const Case& c : cases) {
+        GameWorld::currentColour = c.current;
+        GameWorld::nextColour = c.next;
+        GameWorld::activePowerUp = c.powerUp;
+        const auto image = scene();
+        std::vector<int32_t> shown;
+        for (int32_t a = 0; a < 7; ++a)
+            if (countCode(*image, a, 0) > 0) shown.push_back(a);
+        EXPECT_EQ(shown, std::vector<int32_t>{c.animation}) << c.what;
+    }
+}
 
 // Without a level nothing is drawn, not even the sparkle of a power-up
 // bubble, and the shared generator is left alone.
