@@ -62,10 +62,17 @@ Sprite GameView::titlePicture(int32_t i) { return entryOf(colourSevenSprites, i)
 
 void GameView::drawTimedSprite(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, bool loop, int32_t ms,
                                int32_t x, int32_t y) {
-    if (!selectAnimation(sprite, animation)) return;
-    if (loop) sprite->setAnimation(animation, -1, false);
-    resetAndAdvance(sprite, ms);
-    drawCurrentFrame(g, sprite, x, y);
+    if (!sprite) return;
+    // Drawn on a copy of its play state, put back afterwards: a shared
+    // sprite (the intro's titles are the scene's colour-7 bubbles) keeps
+    // its own animation and loop mode.
+    const kit::AnimationPlayer kept = *sprite;
+    if (selectAnimation(sprite, animation)) {
+        if (loop) sprite->setAnimation(animation, -1, false);
+        resetAndAdvance(sprite, ms);
+        drawCurrentFrame(g, sprite, x, y);
+    }
+    *sprite = kept;
 }
 
 }  // namespace view

@@ -40,11 +40,14 @@ protected:
     const Coded banner{0x7B0070, {1, 1, 1}, 100, 6};
     const Coded shape{0x7B0080, {1}, 100, 4};
     const Coded aimDots{0x7B0090, {1, 1, 1, 1, 1, 1, 1}, 100, 4};
+    const Coded sevenUnder{0x7B00A0, {4}, 100, 10};
+    const Coded sevenOver{0x7B00B0, {4}, 100, 4};
 
     void SetUp() override {
         EffectsFixture::SetUp();
         writeSample([this](content::ContentSet& set) {
-            for (const Coded* c : {&walls, &bubble, &dots, &nodes, &links, &shots, &hints, &banner, &shape, &aimDots})
+            for (const Coded* c : {&walls, &bubble, &dots, &nodes, &links, &shots, &hints, &banner, &shape, &aimDots, &sevenUnder,
+                                   &sevenOver})
                 putCoded(set, *c);
         });
         enterWorld(0);
@@ -156,6 +159,32 @@ TEST_F(Scene, TheAimGuideShowsTheColourOfTheNextShot) {
             if (countCode(*image, a, 0) > 0) shown.push_back(a);
         EXPECT_EQ(shown, std::vector<int32_t>{c.animation}) << c.what;
     }
+}
+
+// The intro draws its title with the colour-7 bubble sprites, played once
+// and past their end; the scene's colour-7 bubbles still animate with the
+// level clock afterwards.
+TEST_F(Scene, TheIntrosTitleLeavesTheColourSevenBubblesAnimating) {
+    view->colourSevenSprites = {codedSprite(sevenUnder), codedSprite(sevenOver)};
+    auto title = canvas(800, 600, GROUND);
+    for (int32_t t = 0; t < 2; ++t)
+        view->drawTimedSprite(*graphicsOf(title), view->titlePicture(t), 0, false, 9000, 400, 200);
+    EXPECT_TRUE(coded(*title, 395, 195, 0, 3));  // the title on its last frame
+    for (int32_t t = 0; t < 2; ++t) EXPECT_EQ(view->colourSevenSprites[size_t(t)]->loopsLeft, -1) << t;
+
+    const Entity& anchor = bubbleAt(100, 100, Entity::KIND_ANCHOR);
+    std::vector<int32_t> frames;
+    for (int32_t clock : {1000, 1200, 1400, 1600}) {
+        GameWorld::levelClock = clock;
+        const auto image = scene();
+        // The under layer's corner, outside the smaller over layer.
+        const auto [animation, frame] = decode(pixel(*image, 195, 195));
+        EXPECT_EQ(animation, 0) << clock;
+        EXPECT_EQ(frame, ((clock / 2 + 16 * anchor.serial) % 400) / 100) << clock;
+        frames.push_back(frame);
+    }
+    std::sort(frames.begin(), frames.end());
+    EXPECT_EQ(std::unique(frames.begin(), frames.end()) - frames.begin(), 4);
 }
 
 // Without a level nothing is drawn, not even the sparkle of a power-up
