@@ -178,6 +178,11 @@ void GameView::paintScene(Graphics& g) {
             }
         }
         if (GameWorld::armedPowerUp != GameWorld::NO_POWER_UP) drawPowerUpIcon(g, GameWorld::armedPowerUp, lx, ly);
+        // The running power-up whose shot step 7 did not draw (the burst's
+        // shot is gone once it bursts): its icon, for the burst the three
+        // orbs circling the burst centre.
+        if (powerUpRuns && !pendingShot && GameWorld::activePowerUp != GameWorld::POWER_UP_BEAM_SWEEP)
+            drawPowerUpIcon(g, GameWorld::activePowerUp, lx, ly);
     }
 
     // 12. Beams: a streak over the last 20 ms of each beam's travel.

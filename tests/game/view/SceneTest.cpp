@@ -42,12 +42,13 @@ protected:
     const Coded aimDots{0x7B0090, {1, 1, 1, 1, 1, 1, 1}, 100, 4};
     const Coded sevenUnder{0x7B00A0, {4}, 100, 10};
     const Coded sevenOver{0x7B00B0, {4}, 100, 4};
+    const Coded orb{0x7B00C0, {1}, 100, 6};
 
     void SetUp() override {
         EffectsFixture::SetUp();
         writeSample([this](content::ContentSet& set) {
             for (const Coded* c : {&walls, &bubble, &dots, &nodes, &links, &shots, &hints, &banner, &shape, &aimDots, &sevenUnder,
-                                   &sevenOver})
+                                   &sevenOver, &orb})
                 putCoded(set, *c);
         });
         enterWorld(0);
@@ -185,6 +186,34 @@ TEST_F(Scene, TheIntrosTitleLeavesTheColourSevenBubblesAnimating) {
     }
     std::sort(frames.begin(), frames.end());
     EXPECT_EQ(std::unique(frames.begin(), frames.end()) - frames.begin(), 4);
+}
+
+// Once the burst power-up's shot has burst (and left the pool), its three
+// orbs circle the burst centre while the power-up runs, moving outward.
+TEST_F(Scene, TheBurstsOrbsCircleItsCentreAfterTheShotIsGone) {
+    view->orbSprites[GameWorld::POWER_UP_BURST] = codedSprite(orb);
+    GameWorld::activePowerUp = GameWorld::POWER_UP_BURST;
+    GameWorld::powerUpDuration = 1400;
+    GameWorld::burstDone = 1;
+    GameWorld::burstX = 200 << 16;
+    GameWorld::burstY = 150 << 16;
+    for (int32_t clock : {900, 1100}) {
+        GameWorld::powerUpClock = clock;
+        const auto image = scene();
+        EXPECT_EQ(countCode(*image, 0, 0), 3 * 36) << clock;
+        for (int32_t i = 0; i < 3; ++i) {
+            const int32_t x = 2 * (GameWorld::burstPointX(i) >> 16), y = 2 * (GameWorld::burstPointY(i) >> 16);
+            EXPECT_TRUE(coded(*image, x, y, 0, 0)) << clock << " orb " << i << " at " << x << "," << y;
+        }
+    }
+    // Before the burst the shot carries the icon, drawn once, with the shot.
+    GameWorld::burstDone = 0;
+    Entity& shot = bubbleAt(100, 120, 3);
+    shot.setFlags(Entity::FLAG_FLYING, true);
+    GameWorld::projectile = EntityPool::handleOf(&shot);
+    const auto image = scene();
+    EXPECT_EQ(countCode(*image, 0, 0), 36);
+    EXPECT_TRUE(coded(*image, 200, 240, 0, 0));
 }
 
 // Without a level nothing is drawn, not even the sparkle of a power-up
