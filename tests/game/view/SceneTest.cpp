@@ -162,15 +162,15 @@ TEST_F(Scene, TheAimGuideShowsTheColourOfTheNextShot) {
     }
 }
 
-// The intro draws its title with the colour-7 bubble sprites, played once
-// and past their end; the scene's colour-7 bubbles still animate with the
-// level clock afterwards.
+// A sprite drawn at a time, played once past its end, is left in the play
+// state it had: the intro's title pictures are the scene's colour-7 bubble
+// sprites, which still animate with the level clock afterwards.
 TEST_F(Scene, TheIntrosTitleLeavesTheColourSevenBubblesAnimating) {
     view->colourSevenSprites = {codedSprite(sevenUnder), codedSprite(sevenOver)};
     auto title = canvas(800, 600, GROUND);
     for (int32_t t = 0; t < 2; ++t)
         view->drawTimedSprite(*graphicsOf(title), view->titlePicture(t), 0, false, 9000, 400, 200);
-    EXPECT_TRUE(coded(*title, 395, 195, 0, 3));  // the title on its last frame
+    EXPECT_TRUE(coded(*title, 395, 195, 0, 3));  // played once: its last frame
     for (int32_t t = 0; t < 2; ++t) EXPECT_EQ(view->colourSevenSprites[size_t(t)]->loopsLeft, -1) << t;
 
     const Entity& anchor = bubbleAt(100, 100, Entity::KIND_ANCHOR);
