@@ -111,7 +111,8 @@ void GameApp::startPlay() {
         GameWorld::currentWorld = 0;
         GameWorld::currentLevel = 0;
     }
-    // The flags of the last run are taken back.
+    // The flags of a last run that was left unfinished are taken back; a
+    // run that ended (completed or failed) kept its own.
     GameWorld::progressFlags &= ~GameWorld::newProgressFlags;
     GameWorld::newProgressFlags = 0;
     GameWorld::swingReference = 0;
@@ -233,12 +234,7 @@ int32_t GameApp::updateScreen(int32_t screen, const ListRef&, int32_t) {
             const int32_t r = story.updateIntro(d);
             story.request = 0;
             if (r == 0) return MenuEngine::NO_TARGET;
-            GameWorld::setProgressFlag(INTRO_SEEN);
-            // Guarded: the intro belongs to no level run, so the start of
-            // play does not take its flag back with the run's new ones
-            // (it was lost at the first level, and every start showed the
-            // intro again).
-            GameWorld::newProgressFlags &= ~INTRO_SEEN;
+            GameWorld::keepProgressFlag(INTRO_SEEN);
             GameWorld::saveProgress();
             return r;
         }

@@ -326,6 +326,10 @@ public:
 
     // ---- GameWorldProgress.cpp: flags, locks, special mode, small queries ---------------------------
     static void setProgressFlag(int32_t mask);
+    // Sets the mask's bits for good: a situation outside any level run (the
+    // intro seen, the world select entered) is never taken back with a
+    // run's new flags.
+    static void keepProgressFlag(int32_t mask);
     static bool hasProgressFlag(int32_t mask);
     static bool isLevelLocked(int32_t world, int32_t level);
     static bool isWorldLocked(int32_t world);

@@ -35,10 +35,7 @@ protected:
         content::ContentSet set;
         set.put(GameApp::LEVEL_DATA, content::sampleLevelData());
         set.writeTo(dir.path());
-        // The sample's commands: select, back, and those of the play screens.
-        for (auto [command, kind] : std::vector<std::pair<int32_t, int32_t>>{
-                 {SELECT, 0}, {1, 2}, {BACK, 2}, {5, 1}, {9, 3}, {13, 2}, {14, 0}, {23, 0}})
-            defineCommand(command, kind);
+        defineSampleCommands();
         clock.set(50000);
         testing::internal::CaptureStderr();  // pictures the content does not hold
     }
@@ -50,6 +47,12 @@ protected:
         app.reset();
         GameWorld::cheatMode = false;
         FrontEndTest::TearDown();
+    }
+    // The sample's commands: select, back, and those of the play screens.
+    static void defineSampleCommands() {
+        for (auto [command, kind] : std::vector<std::pair<int32_t, int32_t>>{
+                 {SELECT, 0}, {1, 2}, {BACK, 2}, {5, 1}, {9, 3}, {13, 2}, {14, 0}, {23, 0}})
+            defineCommand(command, kind);
     }
     // The handlers and both engines, as the start-up loader builds them;
     // the front end is current.
@@ -94,6 +97,13 @@ protected:
         ASSERT_TRUE(e.currentList);
         e.currentList->pendingEvent = {MenuList::EVENT_ITEM, value};
         e.currentList->eventPending = true;
+        frame();
+    }
+    // A key pressed and released on the current engine, a frame after each.
+    void press(int32_t key) {
+        current().keyEvent(key, ToolkitCanvas::KEY_PRESS);
+        frame();
+        current().keyEvent(key, ToolkitCanvas::KEY_RELEASE);
         frame();
     }
     void command(int32_t c) {
@@ -311,6 +321,82 @@ TEST_F(FrontEndFlow, AnEndlessRunLoadsTheLevelAndResumesAfterAPauseWithoutLoadin
     frame();
     frame();
     EXPECT_FALSE(view.named("updateView").empty());
+}
+
+
+// A player's first session on the real engines: the world select's
+// first-entry notice, world 0's first level played to its end with its
+// first-time hint, the next level started; then a second start in the same
+// folder. The flags of what has happened stay, in play and in the progress
+// record.
+TEST_F(FrontEndFlow, TheWorldSelectNoticeAndACompletedLevelsHintStayAcrossStartsAndARestart) {
+    constexpr int32_t FADE_HINT_SEEN = 0x4;
+    const int32_t kept = GameApp::INTRO_SEEN | GameWorld::FLAG_WORLDS_ENTERED;
+    const auto storedFlags = [] {
+        const std::optional<lang::Bytes> record = ToolkitCanvas::loadRecord("frothRs");
+        if (!record || record->size() < 4) return -1;
+        return int32_t(uint32_t((*record)[0]) << 24 | uint32_t((*record)[1]) << 16 | uint32_t((*record)[2]) << 8 |
+                       uint32_t((*record)[3]));
+    };
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    choose(MenuHost::TARGET_PLAY);
+    ASSERT_TRUE(until(game.get(), GameApp::INTRO_SCREEN));
+    press('5');
+    ASSERT_TRUE(until(game.get(), GameApp::WORLD_SELECT_SCREEN));
+    EXPECT_EQ(GameWorld::panelState, GameWorld::PANEL_NOTICE);
+    EXPECT_EQ(storedFlags() & kept, kept);
+
+    // Past the notice and the world choice, world 0's first level.
+    for (int i = 0; i < 40 && game->currentScreen == GameApp::WORLD_SELECT_SCREEN; ++i) {
+        press('5');
+        for (int k = 0; k < 10; ++k) frame();
+    }
+    ASSERT_TRUE(until(game.get(), GameApp::LEVEL_SCREEN));
+    EXPECT_EQ(GameWorld::progressFlags & kept, kept);
+    // Its two stages of level kind 2 end when their shots are spent; the
+    // first shows the level kind's hint.
+    for (int i = 0; i < 100 && GameWorld::gameMode != GameWorld::MODE_COMPLETE; ++i) {
+        press('5');
+        for (int k = 0; k < 30; ++k) frame();
+    }
+    ASSERT_EQ(GameWorld::gameMode, GameWorld::MODE_COMPLETE);
+    EXPECT_TRUE(GameWorld::hasProgressFlag(FADE_HINT_SEEN));
+    press('5');
+    ASSERT_TRUE(until(game.get(), GameApp::WORLD_SELECT_SCREEN));
+    EXPECT_GT(GameWorld::levelRecords[0][0], 0);
+
+    // The next level: its start of play keeps them all.
+    for (int i = 0; i < 40 && game->currentScreen == GameApp::WORLD_SELECT_SCREEN; ++i) {
+        press('5');
+        for (int k = 0; k < 10; ++k) frame();
+    }
+    ASSERT_TRUE(until(game.get(), GameApp::LEVEL_SCREEN));
+    EXPECT_EQ(GameWorld::currentLevel, 1);
+    EXPECT_EQ(GameWorld::progressFlags & (kept | FADE_HINT_SEEN), kept | FADE_HINT_SEEN);
+    const int32_t flags = GameWorld::progressFlags;
+    EXPECT_EQ(storedFlags() & (kept | FADE_HINT_SEEN), kept | FADE_HINT_SEEN);
+
+    // A second start in the same folder: the progress read back, straight
+    // to the world choice, no notice.
+    front.reset();
+    game.reset();
+    host.reset();
+    app.reset();
+    midlet.onChangeLanguage = nullptr;
+    resetHandlers();
+    resetListState();
+    rms::RecordStore::resetForTests();
+    GameWorld::view = &view;
+    MenuList::setDefaultFonts(font, font, font);
+    defineSampleCommands();
+    GameWorld::loadProgress();
+    EXPECT_EQ(GameWorld::progressFlags & (kept | FADE_HINT_SEEN), kept | FADE_HINT_SEEN);
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    choose(MenuHost::TARGET_PLAY);
+    ASSERT_TRUE(until(game.get(), GameApp::WORLD_SELECT_SCREEN));
+    EXPECT_EQ(GameWorld::panelState, GameWorld::PANEL_WORLDS);
+    EXPECT_EQ(GameWorld::progressFlags & flags, flags);
 }
 
 }  // namespace

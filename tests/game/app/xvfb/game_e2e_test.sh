@@ -336,6 +336,9 @@ settle=8 golden level_strip_next_fr 150 $STRIP_ISLAND
 p=$(progress)
 flags=$(echo "$p" | sed -n 1p)
 [ $((flags & 0x80)) != 0 ] || fail "progress flags $flags lack 0x80"
+# The first world-select entry (0x800) and the intro (0x400) are kept
+# through the level's start of play.
+[ $((flags & 0xC00)) = $((0xC00)) ] || fail "progress flags $flags lack 0x800 or 0x400"
 slot0=$(echo "$p" | sed -n '4,7p' | tr '\n' ' ')
 set -- $slot0
 { [ "$1" = 1 ] || [ "$1" = 2 ]; } && [ "$4" != -1 ] || fail "slot 0 is $slot0"
@@ -366,16 +369,15 @@ start_again() {
   press Return
 }
 
-# 11. Again in the same folder: the sound question in French; Play: the
-# world select shows level 1 done; the window's close: status 0.
+# 11. Again in the same folder: the sound question in French; Play:
+# straight to the world choice (the first entry's notice is not shown
+# again), whose level strip shows level 1 done; the window's close: status 0.
 start_again "$work/run" "$game"
 golden sound_question_fr 50
 press Return
 golden main_menu_fr_again 50 $MENU_ISLAND
 press Return
-settle=7 golden world_select_fr_again 100 $STRIP_ISLAND $PANEL_RINGS
-press Return
-golden world_choice_fr_again 40 $WORLD_ISLAND
+settle=7 golden world_choice_fr_again 100 $WORLD_ISLAND
 press Return
 settle=2 golden level_strip_done_fr 40 $STRIP_ISLAND 200x30+300+440
 "$xctl" close "$win"
