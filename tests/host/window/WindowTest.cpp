@@ -27,8 +27,7 @@ protected:
         emu->emuInit();
     }
     void TearDown() override {
-        if (emu->zoomTexture) SDL_DestroyTexture(emu->zoomTexture);
-        if (emu->renderer) SDL_DestroyRenderer(emu->renderer);
+        emu->presenter.close();
         if (emu->frame) SDL_DestroyWindow(emu->frame);
         if (emu->invisibleCursor) SDL_FreeCursor(emu->invisibleCursor);
         Emulator::resetForTests();
@@ -192,7 +191,7 @@ TEST_F(WindowThreads, FrameStepSwitchesTheScreenAndPresents) {
     EXPECT_NE(flags() & SDL_WINDOW_FULLSCREEN, 0u);
     EXPECT_FALSE(Emulator::emuMakePaint.load());
     EXPECT_EQ(canvas.take(), (Log{"paint"}));
-    EXPECT_EQ(emu->zoomTextureWidth, 64);
+    EXPECT_EQ(emu->presenter.pictureWidth(), 64);
 }
 
 TEST_F(Window, TheExitLeavesFullScreen) {
