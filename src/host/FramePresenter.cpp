@@ -281,15 +281,17 @@ void FramePresenter::presentBlank(int width, int height, int zoom) {
     if (path_ == Path::RENDERER) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-        SDL_RenderFillRect(renderer_, &area);
+        if (!SDL_RectEmpty(&area)) {
+            SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+            SDL_RenderFillRect(renderer_, &area);
+        }
         SDL_RenderPresent(renderer_);
     } else {
         SDL_Surface* s = SDL_GetWindowSurface(window_);
         if (!s) return;
         surface_ = s;
         SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-        SDL_FillRect(s, &area, SDL_MapRGB(s->format, 255, 255, 255));
+        if (!SDL_RectEmpty(&area)) SDL_FillRect(s, &area, SDL_MapRGB(s->format, 255, 255, 255));
         SDL_UpdateWindowSurface(window_);
     }
     ++presentations_;
