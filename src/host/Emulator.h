@@ -284,6 +284,18 @@ public:
     // Holds the requested presentations back to the display's refresh where
     // the renderer's vsync does not; window thread only.
     PresentPacer presentPacer;
+    // With FF_PRESENT_STATS set in the environment, one line a second on
+    // standard error: "presentation: R requested, P presented, U rows", the
+    // frame steps' requests in that second, the presentations they made
+    // (a picture that did not change makes none) and the rows uploaded.
+    // For the benchmarks. Window thread only.
+    void reportPresentStats();
+    struct PresentStats {
+        bool on = false;
+        int64_t since = -1;
+        int requests = 0;
+        int64_t presentations = 0, rows = 0;
+    } presentStats;
     // Set by emuInit for a new back buffer: the next presentation is whole.
     std::atomic<bool> zoomTextureStale{true};
     int fpsCount = 0;

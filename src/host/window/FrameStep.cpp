@@ -160,6 +160,22 @@ void Emulator::presentFrame(bool upload) {
         presentPacer.skipped(now);
     }
     emuMakePaint = false;
+    if (presentStats.on) reportPresentStats();
+}
+
+void Emulator::reportPresentStats() {
+    PresentStats& s = presentStats;
+    const int64_t now = lang::monotonicMillis();
+    ++s.requests;
+    if (s.since < 0) {
+        s = {true, now, 0, presenter.presentations(), presenter.rowsUploaded()};
+        return;
+    }
+    if (now - s.since < 1000) return;
+    lang::writeStderrLine("presentation: " + std::to_string(s.requests) + " requested, " +
+                          std::to_string(presenter.presentations() - s.presentations) + " presented, " +
+                          std::to_string(presenter.rowsUploaded() - s.rows) + " rows");
+    s = {true, now, 0, presenter.presentations(), presenter.rowsUploaded()};
 }
 
 WakeFlag Emulator::emuMIDletQuit{false};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <string_view>
@@ -163,6 +164,7 @@ void Emulator::setupWindow(bool fullScreen) {
             return;
         }
         presenter.open(frame);
+        presentStats.on = std::getenv("FF_PRESENT_STATS") != nullptr;
         if (SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, INVISIBLE_CURSOR_SIZE, INVISIBLE_CURSOR_SIZE, 32,
                                                                 SDL_PIXELFORMAT_ARGB8888)) {
             SDL_FillRect(blank, nullptr, 0x00000000);
