@@ -169,26 +169,36 @@ TEST(WindowEvents, WithoutCanvasOnlyTheFlagsChange) {
 }
 
 // The real window thread (this test's main thread) and a game thread.
-class WindowThreads : public Window {};
+class WindowThreads : public Window {
+protected:
+    // A 64 x 48 canvas in a window.
+    void openWindow() {
+        Emulator::initialStartup = false;
+        Emulator::canvasWidth = 64;
+        Emulator::canvasHeight = 48;
+        emu->emuInit();
+        emu->setupWindow(false);
+        ASSERT_NE(emu->frame, nullptr);
+    }
+    // Runs n frame steps on a game thread while this thread is the window's.
+    void frameSteps(int n) {
+        std::atomic<bool> done{false};
+        lang::Thread game = lang::startThread([&] {
+            for (int i = 0; i < n; ++i) emu->makeMIDletRepaint();
+            done = true;
+        });
+        for (int64_t end = lang::monotonicMillis() + 20000; !done.load() && lang::monotonicMillis() < end;) {
+            emu->pumpEvents(10);
+        }
+        ASSERT_TRUE(game->join(std::chrono::seconds(2)));
+    }
+};
 
 TEST_F(WindowThreads, FrameStepSwitchesTheScreenAndPresents) {
-    Emulator::initialStartup = false;
-    Emulator::canvasWidth = 64;
-    Emulator::canvasHeight = 48;
-    emu->emuInit();
-    emu->setupWindow(false);
-    ASSERT_NE(emu->frame, nullptr);
+    openWindow();
     RecordingCanvas canvas;
     Emulator::setFullScreen(true);
-    std::atomic<bool> done{false};
-    lang::Thread game = lang::startThread([&] {
-        emu->makeMIDletRepaint();
-        done = true;
-    });
-    for (int64_t end = lang::monotonicMillis() + 20000; !done.load() && lang::monotonicMillis() < end;) {
-        emu->pumpEvents(10);
-    }
-    ASSERT_TRUE(game->join(std::chrono::seconds(2)));
+    frameSteps(1);
     EXPECT_TRUE(Emulator::emuFullScreenEnabled.load());
     EXPECT_NE(flags() & SDL_WINDOW_FULLSCREEN, 0u);
     EXPECT_FALSE(Emulator::emuMakePaint.load());
@@ -251,25 +261,8 @@ public:
 }  // namespace
 
 TEST_F(WindowThreads, AnUnchangedFramePresentsNothingAndAChangedOnePresentsOnce) {
-    Emulator::initialStartup = false;
-    Emulator::canvasWidth = 64;
-    Emulator::canvasHeight = 48;
-    emu->emuInit();
-    emu->setupWindow(false);
-    ASSERT_NE(emu->frame, nullptr);
+    openWindow();
     FillCanvas canvas;
-    // Runs n frame steps on a game thread while this thread is the window's.
-    auto frameSteps = [&](int n) {
-        std::atomic<bool> done{false};
-        lang::Thread game = lang::startThread([&] {
-            for (int i = 0; i < n; ++i) emu->makeMIDletRepaint();
-            done = true;
-        });
-        for (int64_t end = lang::monotonicMillis() + 20000; !done.load() && lang::monotonicMillis() < end;) {
-            emu->pumpEvents(10);
-        }
-        ASSERT_TRUE(game->join(std::chrono::seconds(2)));
-    };
     frameSteps(4);
     EXPECT_EQ(emu->presenter.presentations(), 1);
     EXPECT_EQ(emu->presenter.rowsUploaded(), 48);

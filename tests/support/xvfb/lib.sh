@@ -125,9 +125,9 @@ focus_window() {
 }
 
 # Waits up to $1 tenths of a second for $pid to end and fails, naming the
-# cause $2, unless it ended with status 0.
+# cause $2, unless it ended with status $3 (0 when not given).
 wait_exit() {
-  local status=0
+  local status=0 want=${3:-0}
   for _ in $(seq "$1"); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -135,7 +135,7 @@ wait_exit() {
   kill -0 "$pid" 2>/dev/null && fail "still running $(($1 / 10)) s after $2"
   wait "$pid" || status=$?
   pid=
-  [ "$status" = 0 ] || fail "exit status $status after $2"
+  [ "$status" = "$want" ] || fail "exit status $status after $2"
 }
 
 # Holds key $1 down for a moment, then lets it settle: a game reads a key's

@@ -104,15 +104,7 @@ cp "$work/run/frothRs.rms" "$work/run/settings.rms" "$work/run/emu_settings.rms"
 # connection ends it with status 1), naming the cause, and its stores are
 # as they were.
 xvfb_server_stop
-status=0
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the display went away"
-wait "$pid" || status=$?
-pid=
-[ "$status" = 1 ] || fail "exit status $status after the display went away"
+wait_exit 100 "the display went away" 1
 grep -qx "No window: the connection to the display was lost" "$work/err" || fail "the loss is not named"
 for store in frothRs.rms settings.rms emu_settings.rms; do
   cmp -s "$work/$store" "$work/run/$store" || fail "$store changed when the display went away"
