@@ -200,8 +200,9 @@ fresh=$(progress | awk 'NR <= 3 && $1 != 0 { bad = 1 } NR > 3 && (NR - 4) % 4 < 
 press Return
 
 # 4. Main menu: golden. Options: golden, volume 3; Left: 2; Full screen,
-# Enter: full screen over the whole display, emu_settings.rms holds 1;
-# Enter: 800 x 600 and 0; F11 twice: the same, the option following.
+# Enter: full screen over the whole display (golden: the option on, still
+# highlighted), emu_settings.rms holds 1; Enter: 800 x 600 and 0; F11
+# twice: the same, the option following.
 golden main_menu 50 $MENU_ISLAND
 press Down Down Return
 golden options 30 $MENU_ISLAND
@@ -231,7 +232,7 @@ press Return
 emu_full 01 "the full-screen option"
 full_screen_whole
 focus_window
-sleep 1
+golden options_full_screen_on 30 $MENU_ISLAND
 press Return
 emu_full 00 "the full-screen option again"
 sleep 1
@@ -242,7 +243,7 @@ press F11
 emu_full 01 F11
 full_screen_whole
 focus_window
-sleep 1
+golden options_full_screen_on 30 $MENU_ISLAND
 press F11
 emu_full 00 "F11 again"
 sleep 1
