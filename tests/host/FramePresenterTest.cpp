@@ -59,7 +59,9 @@ protected:
         const int zoom = GetParam().zoom;
         int wrong = 0;
         for (int Y = 0; Y < H * zoom; ++Y)
-            for (int X = 0; X < W * zoom; ++X) wrong += shown(X, Y) != (picture[size_t(Y / zoom) * W + X / zoom] & 0xFFFFFF);
+            for (int X = 0; X < W * zoom; ++X) {
+                wrong += shown(X, Y) != (picture[size_t(Y / zoom) * W + X / zoom] & 0xFFFFFF);
+            }
         return wrong;
     }
     bool present() { return presenter.present(picture.data(), W, H, GetParam().zoom); }

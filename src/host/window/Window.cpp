@@ -157,8 +157,8 @@ void Emulator::setupWindow(bool fullScreen) {
 
     const int zoom = std::max(1, canvasZoom.load());
     if (!frame) {
-        frame = SDL_CreateWindow(windowTitle().c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, canvasWidth * zoom,
-                                 canvasHeight * zoom, SDL_WINDOW_HIDDEN);
+        frame = SDL_CreateWindow(windowTitle().c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                 canvasWidth * zoom, canvasHeight * zoom, SDL_WINDOW_HIDDEN);
         if (!frame) {
             lang::writeStderrLine(std::string("No window: ") + SDL_GetError());
             return;
@@ -454,7 +454,9 @@ void Emulator::handleEvent(const SDL_Event& e) {
             mouseReleased(e.button.button, e.button.x, e.button.y);
             break;
         case SDL_MOUSEMOTION:
-            if (pointerMotionIsThePlayers(e.motion.x, e.motion.y)) mouseMoved(e.motion.x, e.motion.y, e.motion.state != 0);
+            if (pointerMotionIsThePlayers(e.motion.x, e.motion.y)) {
+                mouseMoved(e.motion.x, e.motion.y, e.motion.state != 0);
+            }
             break;
         case SDL_MOUSEWHEEL: {
             int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
