@@ -29,8 +29,7 @@ protected:
         emu = std::make_unique<Emulator>();
     }
     void TearDown() override {
-        if (emu->zoomTexture) SDL_DestroyTexture(emu->zoomTexture);
-        if (emu->renderer) SDL_DestroyRenderer(emu->renderer);
+        emu->presenter.close();
         if (emu->frame) SDL_DestroyWindow(emu->frame);
         rms::RecordStore::resetForTests();
         Emulator::resetForTests();

@@ -200,10 +200,9 @@ fresh=$(progress | awk 'NR <= 3 && $1 != 0 { bad = 1 } NR > 3 && (NR - 4) % 4 < 
 press Return
 
 # 4. Main menu: golden. Options: golden, volume 3; Left: 2; Full screen,
-# Enter: full screen, emu_settings.rms holds 1; Enter: 800 x 600 and 0; F11
-# twice: the same, the option following. (Without a window manager the
-# display keeps the window's place and size in full screen, so only the
-# store and the window's return are checked.)
+# Enter: full screen over the whole display (golden: the option on, still
+# highlighted), emu_settings.rms holds 1; Enter: 800 x 600 and 0; F11
+# twice: the same, the option following.
 golden main_menu 50 $MENU_ISLAND
 press Down Down Return
 golden options 30 $MENU_ISLAND
@@ -214,9 +213,26 @@ emu_full() {  # expected record byte, what
   for _ in $(seq 30); do [ "$(rms emu_settings.rms 1)" = "$1" ] && return 0; sleep 0.1; done
   fail "emu_settings.rms record 1 is $(rms emu_settings.rms 1), not $1, after $2"
 }
+# Full screen covers the display, though no window manager sizes it: the
+# window at the origin at the display's size, the canvas at its top-left
+# corner, black beside and below it.
+full_screen_whole() {
+  find_window 1024 768 30
+  [ "$ox,$oy" = 0,0 ] || fail "the full-screen window is at $ox,$oy"
+  for _ in $(seq 30); do
+    shot full
+    [ "$(convert "$work/full.png" -crop 224x768+800+0 +repage -format '%[max]' info:)" = 0 ] &&
+      [ "$(convert "$work/full.png" -crop 800x168+0+600 +repage -format '%[max]' info:)" = 0 ] &&
+      [ "$(convert "$work/full.png" -crop 800x600+0+0 +repage -format '%[max]' info:)" != 0 ] && return 0
+    sleep 0.2
+  done
+  fail "the full screen does not show the canvas at its top-left corner on black"
+}
 press Return
 emu_full 01 "the full-screen option"
-sleep 1
+full_screen_whole
+focus_window
+golden options_full_screen_on 30 $MENU_ISLAND
 press Return
 emu_full 00 "the full-screen option again"
 sleep 1
@@ -225,7 +241,9 @@ focus_window
 golden options_volume2_full_screen 30 $MENU_ISLAND
 press F11
 emu_full 01 F11
-sleep 1
+full_screen_whole
+focus_window
+golden options_full_screen_on 30 $MENU_ISLAND
 press F11
 emu_full 00 "F11 again"
 sleep 1
