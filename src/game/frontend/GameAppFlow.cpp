@@ -308,7 +308,10 @@ bool GameApp::followOptions(MenuList& list, int32_t fullScreenItem, int32_t volu
 void GameApp::keyEvent(int32_t screen, int32_t key, int32_t type) {
     switch (screen) {
         case OPTIONS_SCREEN:
-            if (type == ToolkitCanvas::KEY_PRESS || type == ToolkitCanvas::KEY_RELEASE) optionsTouched = true;
+            // A soft key steps an option too, so it counts as a press.
+            if (type == ToolkitCanvas::KEY_PRESS || type == ToolkitCanvas::KEY_RELEASE ||
+                type == ToolkitCanvas::KEY_COMMAND)
+                optionsTouched = true;
             break;
         case LEVEL_SCREEN:
             world->levelKeyEvent(key, type);

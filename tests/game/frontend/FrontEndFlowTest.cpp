@@ -116,6 +116,25 @@ protected:
     }
     // The most loading steps seen since the last call.
     int32_t loadedSteps() { return std::exchange(loadSeen, 0); }
+    // From the main menu: play, the intro skipped, the world select; the
+    // host pauses, and the pause list (in-game screen 0) shows.
+    void toPauseOverTheWorldSelect() {
+        choose(MenuHost::TARGET_PLAY);
+        ASSERT_TRUE(until(game.get(), GameApp::INTRO_SCREEN));
+        game->keyEvent('5', ToolkitCanvas::KEY_PRESS);
+        ASSERT_TRUE(until(game.get(), GameApp::WORLD_SELECT_SCREEN));
+        app->onPause();
+        frame();
+        ASSERT_TRUE(until(game.get(), GameApp::OPTIONS_SCREEN, 20));
+    }
+    // A pointer press on item i of the current list, as painted last.
+    void pressItem(int32_t i) {
+        const MenuList& l = *current().currentList;
+        const size_t c = size_t(4 * i);
+        current().pointerEvent(l.paintedX + l.contentLeft + l.itemCells[c] + 1,
+                               l.paintedY + l.contentTop + l.itemCells[c + 1] - l.scrollOffset + l.itemCells[c + 3] / 2,
+                               ToolkitCanvas::POINTER_PRESS);
+    }
 
     int32_t loadSeen = 0;
     kittest::FakeGameClock clock;
@@ -230,6 +249,91 @@ TEST_F(FrontEndFlow, OptionsVolumeFullScreenAndALanguageSwitch) {
     }
     EXPECT_EQ(front->currentScreen, MenuHost::MAIN_MENU);
     EXPECT_EQ(storedSettings(), (lang::Bytes{1, 4, 0}));
+}
+
+// Every way of stepping the volume item applies the new level, on the front
+// end's options and on the pause list: the soft key's select command, fire,
+// right, a pointer press.
+TEST_F(FrontEndFlow, EveryPressThatStepsTheVolumeAppliesIt) {
+    // The item's text, so that its row has a height for the pointer.
+    content::ContentSet texts;
+    texts.putText(0, 97, "Volume");
+    texts.writeTo(dir.path());
+    storeSettings({0, 2, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_ON));
+    struct Way {
+        const char* name;
+        std::function<void(MenuEngine&, int32_t item)> press;
+    };
+    const std::vector<Way> ways = {
+        {"soft key", [](MenuEngine& e, int32_t) { e.keyEvent(SELECT, ToolkitCanvas::KEY_COMMAND); }},
+        {"fire", [](MenuEngine& e, int32_t) { e.keyEvent('5', ToolkitCanvas::KEY_PRESS); }},
+        {"right", [](MenuEngine& e, int32_t) { e.keyEvent('6', ToolkitCanvas::KEY_PRESS); }},
+        {"pointer", [this](MenuEngine&, int32_t item) { pressItem(item); }},
+    };
+    auto stepEachWay = [&](const char* where, int32_t item) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(where) + ", " + way.name);
+            ToolkitCanvas::setMusicVolume(2);
+            frame();
+            const ListRef list = current().currentList;
+            ASSERT_EQ(list->currentOptions[size_t(item)], 2);
+            list->select(item);
+            frame();
+            way.press(current(), item);
+            frame();
+            frame();
+            EXPECT_EQ(ToolkitCanvas::getVolume(), 3);
+            EXPECT_EQ(list->currentOptions[size_t(item)], 3);
+        }
+    };
+
+    choose(1);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS));
+    stepEachWay("front-end options", MenuHost::VOLUME_ITEM);
+    command(BACK);
+    ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU, 20));
+    ASSERT_NO_FATAL_FAILURE(toPauseOverTheWorldSelect());
+    stepEachWay("pause list", GameApp::VOLUME_ITEM);
+}
+
+// A second select in the frame between a navigation and its switch raises
+// an event on the list being left; back on that list, the event is gone.
+TEST_F(FrontEndFlow, APressBeforeTheSwitchLeavesNoEventBehind) {
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    const ListRef main = front->currentList;
+    main->select(2);  // Options
+    front->keyEvent(SELECT, ToolkitCanvas::KEY_COMMAND);
+    frame();
+    ASSERT_EQ(front->pendingScreen, MenuHost::OPTIONS);
+    front->keyEvent(SELECT, ToolkitCanvas::KEY_COMMAND);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS, 5));
+    EXPECT_FALSE(main->eventPending);
+    command(BACK);
+    ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU, 5));
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(front->currentScreen, MenuHost::MAIN_MENU);
+    EXPECT_EQ(front->pendingScreen, -1);
+}
+
+// The language list of the options opens on the language in use, whichever
+// it is, and again after a switch.
+TEST_F(FrontEndFlow, TheOptionsLanguageListOpensOnTheLanguageInUse) {
+    setLanguages({"en", "fr", "de"});
+    storeSettings({2, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    choose(1);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS));
+    choose(21);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS_LANGUAGE));
+    EXPECT_EQ(front->currentList->selectedIndex, 2);
+    front->currentList->select(1);
+    choose(MenuHost::TARGET_OPTIONS_LANGUAGE);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS));
+    choose(21);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS_LANGUAGE));
+    EXPECT_EQ(front->currentList->selectedIndex, 1);
 }
 
 TEST_F(FrontEndFlow, PlayTheIntroTheWorldSelectAndBackThroughTheHandOver) {
