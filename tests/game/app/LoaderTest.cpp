@@ -4,6 +4,7 @@
 // ending the process with the start-failure status and its name.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -267,16 +268,21 @@ TEST_F(Loader, ChangeLanguage) {
 }
 
 // Each resource the game cannot start without, missing or damaged: the
-// process ends with the start-failure status, naming it.
+// process ends with the start-failure status, naming it (a step that kept
+// failing would be tried again on every frame behind a frozen bar).
 TEST(LoaderDeathTest, FatalResourcesEndWithTheirName) {
     struct Case {
         const char* name;
         std::function<void(content::ContentSet&)> change;
         int32_t lastStep;
         const char* message;
+        const char* removedPack = nullptr;
     };
     const lang::Bytes junk = {1, 2, 3};
     const Case cases[] = {
+        {"palettes pack missing", {}, 0, "Missing game resource: palettes: r93 entry 55 not read", "r93"},
+        {"palette missing", [](content::ContentSet& s) { s.put(0x5D0037, {0x00, 0x5D, 0x7F, 0x00}); }, 0,
+         "Missing game resource: palettes: r93 entry 32512 not read"},
         {"command table empty", [](content::ContentSet& s) { s.put(0x5D0032, {}); }, 8,
          "Missing game resource: r93 entry 50"},
         {"font description damaged", [&](content::ContentSet& s) { s.put(0x50002, junk); }, 1,
@@ -290,6 +296,7 @@ TEST(LoaderDeathTest, FatalResourcesEndWithTheirName) {
         SCOPED_TRACE(k.name);
         testsupport::TempDir folder;
         writeSample(folder.path(), k.change);
+        if (k.removedPack) std::filesystem::remove(folder.file(k.removedPack));
         const auto run = [&] {
             host::setProgramFolderForTests(folder.path());
             ToolkitCanvas::clearResourceCaches();
