@@ -201,7 +201,7 @@ lang::Bytes buildInGameMenu() {
         {4, 5},   // 18 intro not seen yet
         {4, 8},   // 19 resume the intro
         {14, 14}, // 20 level left
-        {2, 10},  // 21 resume the level
+        {2, 10},  // 21 resume the level; a failed endless run ends at the front end
     };
 
     w.listNode(PAUSE, pauseList);                                 // 0

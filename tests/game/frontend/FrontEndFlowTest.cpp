@@ -415,6 +415,26 @@ TEST_F(FrontEndFlow, AnEndlessRunLoadsTheLevelAndResumesAfterAPauseWithoutLoadin
     frame();
     frame();
     EXPECT_FALSE(view.named("updateView").empty());
+    // The level resumed keeps no screen to return to.
+    EXPECT_EQ(app->returnScreen, -1);
+}
+
+// The run is over once an endless level has failed: resumed from the pause
+// (0, 19, 17, 21), it goes back to the front end, not to the failed level.
+TEST_F(FrontEndFlow, AFailedEndlessRunResumedFromThePauseEndsAtTheMainMenu) {
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    choose(MenuHost::TARGET_ENDLESS);
+    ASSERT_TRUE(until(game.get(), GameApp::LEVEL_SCREEN));
+    game->keyEvent('5', ToolkitCanvas::KEY_PRESS);
+    for (int i = 0; i < 3; ++i) frame();
+    GameWorld::gameMode = GameWorld::MODE_FAILED;
+    app->onPause();
+    frame();
+    ASSERT_TRUE(until(game.get(), GameApp::OPTIONS_SCREEN, 20));
+    game->keyEvent(BACK, ToolkitCanvas::KEY_COMMAND);
+    ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU, 60));
+    EXPECT_EQ(midlet.selected, MenuMidlet::FRONT_END_MENUS);
 }
 
 }  // namespace
