@@ -336,6 +336,50 @@ TEST_F(FrontEndFlow, TheOptionsLanguageListOpensOnTheLanguageInUse) {
     EXPECT_EQ(front->currentList->selectedIndex, 1);
 }
 
+// "Reset progress?" opens on No: select goes back to the extras and keeps
+// the progress.
+TEST_F(FrontEndFlow, TheResetQuestionOpensOnNo) {
+    constexpr int32_t RESET_QUESTION = 16, TARGET_RESET_QUESTION = 23;
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    GameWorld::progressFlags = GameApp::INTRO_SEEN;
+    choose(2);
+    ASSERT_TRUE(until(front.get(), MenuHost::EXTRAS));
+    choose(TARGET_RESET_QUESTION);
+    ASSERT_TRUE(until(front.get(), RESET_QUESTION));
+    front->keyEvent('5', ToolkitCanvas::KEY_PRESS);
+    ASSERT_TRUE(until(front.get(), MenuHost::EXTRAS, 20));
+    EXPECT_EQ(GameWorld::progressFlags, GameApp::INTRO_SEEN);
+}
+
+// Each help page, with the sample's texts: its title and text stand between
+// the border's top and bottom pieces (24 pixels high at the corners), and
+// its text is the page's whole text.
+TEST_F(FrontEndFlow, TheHelpPagesStandBetweenTheBordersPieces) {
+    constexpr int32_t BORDER = 24;
+    content::ContentSet texts;
+    content::addSampleMenus(texts);
+    texts.writeTo(dir.path());
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    choose(3);
+    ASSERT_TRUE(until(front.get(), MenuHost::HELP));
+    const std::pair<int32_t, int32_t> pages[] = {{6, 6}, {7, 9}, {8, 10}, {10, 11}, {12, 12}, {19, 13}, {20, 14}};
+    for (auto [target, node] : pages) {
+        SCOPED_TRACE("page " + std::to_string(node));
+        choose(target);
+        ASSERT_TRUE(until(front.get(), node));
+        frame();
+        const MenuList& page = *front->currentList;
+        EXPECT_TRUE(page.hasTitle);
+        EXPECT_GE(page.listY, BORDER);
+        EXPECT_LE(page.listY + page.innerHeight, MenuList::SCREEN_HEIGHT - BORDER);
+        EXPECT_LE(page.contentHeight, page.viewportHeight);
+        command(BACK);
+        ASSERT_TRUE(until(front.get(), MenuHost::HELP, 20));
+    }
+}
+
 TEST_F(FrontEndFlow, PlayTheIntroTheWorldSelectAndBackThroughTheHandOver) {
     storeSettings({0, 0, 0});
     ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
