@@ -7,12 +7,9 @@
 #include <string>
 
 #include "EffectsFixture.h"
-#include "game/world/EntityPool.h"
 
 namespace viewtest {
 namespace {
-
-using world::EntityPool;
 
 constexpr uint32_t GROUND = 0xFF010203u;
 
@@ -21,19 +18,9 @@ protected:
     void SetUp() override {
         EffectsFixture::SetUp();
         writeSample();
-        EntityPool::initPools();
-        GameWorld::screenWidth = 800;
-        GameWorld::screenHeight = 600;
-        GameWorld::levelWidth = 400;
-        GameWorld::levelHeight = 304;
-        GameWorld::gameMode = 0;
+        // The sample's field height.
+        playAtRest(304);
         GameWorld::levelKind = 1;
-        GameWorld::demoMode = true;  // no pointer hints
-        view->setViewBounds(0, 0, 400, 304);
-        view->scrollX = view->scrollY = 0;
-        view->slideOffsetY = 0;
-        view->overlayTimer = 5000;  // the opening iris is over
-        view->animClock = view->sceneClock = view->viewClock = 5000;
     }
     std::shared_ptr<lcdui::Image> scene(int32_t shots, int32_t levelClock) {
         GameWorld::shotsLeft = shots;

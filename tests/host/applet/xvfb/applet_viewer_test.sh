@@ -113,51 +113,43 @@ for start in 1 2 3 4 5; do
 done
 [ -e "$work/game/FrothFrolic.lock" ] && fail "the game's browser edition took the lock file"
 
-# Enter (the applet's -5) skips the first splash; the second shows its
-# picture's frame (0x730F22) at (251, 300); Enter skips it too.
+# Shoots until the check $2... holds, $1 tenths of a second at most.
+shoot_until() {
+  local n=$1
+  shift
+  for _ in $(seq "$n"); do
+    shoot
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+highlight=239,239,99
+# The second splash: its picture's frame (0x730F22) at (251, 300) on white.
+second_splash() { [ "$(at 251 300)" = 115,15,34 ] && [ "$(at 10 10)" = 255,255,255 ]; }
+# The first-start question: the language list with its flags, the first
+# language highlighted.
+language_list() { [ "$(at 347 50)" = 1,33,105 ] && [ "$(at 347 90)" = 0,85,164 ] && [ "$(at 10 60)" = $highlight ]; }
+second_highlighted() { [ "$(at 10 100)" = $highlight ] && [ "$(at 10 60)" != $highlight ]; }
+# The sound question: no flag, its first answer highlighted.
+sound_question() { [ "$(at 347 50)" != 1,33,105 ] && [ "$(at 10 60)" = $highlight ]; }
+stored_language() { "$rms_dump" "$work/game/settings.rms" 1 2>/dev/null | cut -d' ' -f1; }
+
+# Enter (the applet's -5) skips both splashes.
 focus_window
 tap_key Return
-ok=
-for _ in $(seq 50); do
-  shoot
-  [ "$(at 251 300)" = 115,15,34 ] && [ "$(at 10 10)" = 255,255,255 ] && ok=1 && break
-  sleep 0.1
-done
-[ -n "$ok" ] || fail "no second splash after Enter"
+shoot_until 50 second_splash || fail "no second splash after Enter"
 tap_key Return
-
-# The first-start question: the language list with its flags, English
-# highlighted; Down (-2) highlights French, Enter chooses it.
-ok=
-for _ in $(seq 50); do
-  shoot
-  [ "$(at 347 50)" = 1,33,105 ] && [ "$(at 347 90)" = 0,85,164 ] && [ "$(at 10 60)" = 239,239,99 ] && ok=1 && break
-  sleep 0.1
-done
-[ -n "$ok" ] || fail "no language list after the splashes"
+# Down (-2) highlights the second language, French; Enter chooses it: it is
+# stored (settings record 1: French, volume, 0) and the sound question
+# replaces the flags.
+shoot_until 50 language_list || fail "no language list after the splashes"
 tap_key Down
-ok=
-for _ in $(seq 30); do
-  shoot
-  [ "$(at 10 100)" = 239,239,99 ] && [ "$(at 10 60)" != 239,239,99 ] && ok=1 && break
-  sleep 0.1
-done
-[ -n "$ok" ] || fail "Down did not highlight the second language"
+shoot_until 30 second_highlighted || fail "Down did not highlight the second language"
 tap_key Return
-# The choice is stored (settings record 1: French, volume, 0) and the sound
-# question replaces the flags.
-for _ in $(seq 30); do
-  [ -f "$work/game/settings.rms" ] && [ "$("$rms_dump" "$work/game/settings.rms" 1 | cut -d' ' -f1)" = 01 ] && break
-  sleep 0.1
-done
-[ "$("$rms_dump" "$work/game/settings.rms" 1 | cut -d' ' -f1)" = 01 ] || fail "French is not stored in settings.rms"
-ok=
-for _ in $(seq 30); do
-  shoot
-  [ "$(at 347 50)" != 1,33,105 ] && [ "$(at 10 60)" = 239,239,99 ] && ok=1 && break
-  sleep 0.1
-done
-[ -n "$ok" ] || fail "no sound question after the language"
+for _ in $(seq 30); do [ "$(stored_language)" = 01 ] && break; sleep 0.1; done
+[ "$(stored_language)" = 01 ] || fail "French is not stored in settings.rms"
+shoot_until 30 sound_question || fail "no sound question after the language"
 
 "$wm" close "$win"
 wait_exit 100 "the game's close"
