@@ -268,7 +268,8 @@ TEST_F(Loader, ChangeLanguage) {
 }
 
 // Each resource the game cannot start without, missing or damaged: the
-// process ends with the start-failure status, naming it.
+// process ends with the start-failure status, naming it (a step that kept
+// failing would be tried again on every frame behind a frozen bar).
 TEST(LoaderDeathTest, FatalResourcesEndWithTheirName) {
     struct Case {
         const char* name;
@@ -284,6 +285,10 @@ TEST(LoaderDeathTest, FatalResourcesEndWithTheirName) {
         testsupport::writeFile(file, bytes.substr(0, bytes.size() / 2));
     };
     const Case cases[] = {
+        {"palettes pack missing", {}, 0, "Missing game resource: palettes: r93 entry 55 not read",
+         [](const std::string& folder) { std::filesystem::remove(folder + "/r93"); }},
+        {"palette missing", [](content::ContentSet& s) { s.put(0x5D0037, {0x00, 0x5D, 0x7F, 0x00}); }, 0,
+         "Missing game resource: palettes: r93 entry 32512 not read"},
         {"command table empty", [](content::ContentSet& s) { s.put(0x5D0032, {}); }, 8,
          "Missing game resource: r93 entry 50"},
         {"font description damaged", [&](content::ContentSet& s) { s.put(0x50002, junk); }, 1,

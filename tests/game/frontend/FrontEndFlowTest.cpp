@@ -126,6 +126,25 @@ protected:
     }
     // The most loading steps seen since the last call.
     int32_t loadedSteps() { return std::exchange(loadSeen, 0); }
+    // From the main menu: play, the intro skipped, the world select; the
+    // host pauses, and the pause list (in-game screen 0) shows.
+    void toPauseOverTheWorldSelect() {
+        choose(MenuHost::TARGET_PLAY);
+        ASSERT_TRUE(until(game.get(), GameApp::INTRO_SCREEN));
+        game->keyEvent('5', ToolkitCanvas::KEY_PRESS);
+        ASSERT_TRUE(until(game.get(), GameApp::WORLD_SELECT_SCREEN));
+        app->onPause();
+        frame();
+        ASSERT_TRUE(until(game.get(), GameApp::OPTIONS_SCREEN, 20));
+    }
+    // A pointer press on item i of the current list, as painted last.
+    void pressItem(int32_t i) {
+        const MenuList& l = *current().currentList;
+        const size_t c = size_t(4 * i);
+        current().pointerEvent(l.paintedX + l.contentLeft + l.itemCells[c] + 1,
+                               l.paintedY + l.contentTop + l.itemCells[c + 1] - l.scrollOffset + l.itemCells[c + 3] / 2,
+                               ToolkitCanvas::POINTER_PRESS);
+    }
 
     int32_t loadSeen = 0;
     kittest::FakeGameClock clock;
@@ -242,6 +261,135 @@ TEST_F(FrontEndFlow, OptionsVolumeFullScreenAndALanguageSwitch) {
     EXPECT_EQ(storedSettings(), (lang::Bytes{1, 4, 0}));
 }
 
+// Every way of stepping the volume item applies the new level, on the front
+// end's options and on the pause list: the soft key's select command, fire,
+// right, a pointer press.
+TEST_F(FrontEndFlow, EveryPressThatStepsTheVolumeAppliesIt) {
+    // The item's text, so that its row has a height for the pointer.
+    content::ContentSet texts;
+    texts.putText(0, 97, "Volume");
+    texts.writeTo(dir.path());
+    storeSettings({0, 2, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_ON));
+    struct Way {
+        const char* name;
+        std::function<void(MenuEngine&, int32_t item)> press;
+    };
+    const std::vector<Way> ways = {
+        {"soft key", [](MenuEngine& e, int32_t) { e.keyEvent(SELECT, ToolkitCanvas::KEY_COMMAND); }},
+        {"fire", [](MenuEngine& e, int32_t) { e.keyEvent('5', ToolkitCanvas::KEY_PRESS); }},
+        {"right", [](MenuEngine& e, int32_t) { e.keyEvent('6', ToolkitCanvas::KEY_PRESS); }},
+        {"pointer", [this](MenuEngine&, int32_t item) { pressItem(item); }},
+    };
+    auto stepEachWay = [&](const char* where, int32_t item) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(where) + ", " + way.name);
+            ToolkitCanvas::setMusicVolume(2);
+            frame();
+            const ListRef list = current().currentList;
+            ASSERT_EQ(list->currentOptions[size_t(item)], 2);
+            list->select(item);
+            frame();
+            way.press(current(), item);
+            frame();
+            frame();
+            EXPECT_EQ(ToolkitCanvas::getVolume(), 3);
+            EXPECT_EQ(list->currentOptions[size_t(item)], 3);
+        }
+    };
+
+    choose(1);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS));
+    stepEachWay("front-end options", MenuHost::VOLUME_ITEM);
+    command(BACK);
+    ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU, 20));
+    ASSERT_NO_FATAL_FAILURE(toPauseOverTheWorldSelect());
+    stepEachWay("pause list", GameApp::VOLUME_ITEM);
+}
+
+// A second select in the frame between a navigation and its switch raises
+// an event on the list being left; back on that list, the event is gone.
+TEST_F(FrontEndFlow, APressBeforeTheSwitchLeavesNoEventBehind) {
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    const ListRef main = front->currentList;
+    main->select(2);  // Options
+    front->keyEvent(SELECT, ToolkitCanvas::KEY_COMMAND);
+    frame();
+    ASSERT_EQ(front->pendingScreen, MenuHost::OPTIONS);
+    front->keyEvent(SELECT, ToolkitCanvas::KEY_COMMAND);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS, 5));
+    EXPECT_FALSE(main->eventPending);
+    command(BACK);
+    ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU, 5));
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(front->currentScreen, MenuHost::MAIN_MENU);
+    EXPECT_EQ(front->pendingScreen, -1);
+}
+
+// The language list of the options opens on the language in use, whichever
+// it is, and again after a switch.
+TEST_F(FrontEndFlow, TheOptionsLanguageListOpensOnTheLanguageInUse) {
+    setLanguages({"en", "fr", "de"});
+    storeSettings({2, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    choose(1);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS));
+    choose(21);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS_LANGUAGE));
+    EXPECT_EQ(front->currentList->selectedIndex, 2);
+    front->currentList->select(1);
+    choose(MenuHost::TARGET_OPTIONS_LANGUAGE);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS));
+    choose(21);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS_LANGUAGE));
+    EXPECT_EQ(front->currentList->selectedIndex, 1);
+}
+
+// "Reset progress?" opens on No: select goes back to the extras and keeps
+// the progress.
+TEST_F(FrontEndFlow, TheResetQuestionOpensOnNo) {
+    constexpr int32_t RESET_QUESTION = 16, TARGET_RESET_QUESTION = 23;
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    GameWorld::progressFlags = GameApp::INTRO_SEEN;
+    choose(2);
+    ASSERT_TRUE(until(front.get(), MenuHost::EXTRAS));
+    choose(TARGET_RESET_QUESTION);
+    ASSERT_TRUE(until(front.get(), RESET_QUESTION));
+    front->keyEvent('5', ToolkitCanvas::KEY_PRESS);
+    ASSERT_TRUE(until(front.get(), MenuHost::EXTRAS, 20));
+    EXPECT_EQ(GameWorld::progressFlags, GameApp::INTRO_SEEN);
+}
+
+// Each help page, with the sample's texts: its title and text stand between
+// the border's top and bottom pieces (24 pixels high at the corners), and
+// its text is the page's whole text.
+TEST_F(FrontEndFlow, TheHelpPagesStandBetweenTheBordersPieces) {
+    constexpr int32_t BORDER = 24;
+    content::ContentSet texts;
+    content::addSampleMenus(texts);
+    texts.writeTo(dir.path());
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    choose(3);
+    ASSERT_TRUE(until(front.get(), MenuHost::HELP));
+    const std::pair<int32_t, int32_t> pages[] = {{6, 6}, {7, 9}, {8, 10}, {10, 11}, {12, 12}, {19, 13}, {20, 14}};
+    for (auto [target, node] : pages) {
+        SCOPED_TRACE("page " + std::to_string(node));
+        choose(target);
+        ASSERT_TRUE(until(front.get(), node));
+        frame();
+        const MenuList& page = *front->currentList;
+        EXPECT_TRUE(page.hasTitle);
+        EXPECT_GE(page.listY, BORDER);
+        EXPECT_LE(page.listY + page.innerHeight, MenuList::SCREEN_HEIGHT - BORDER);
+        EXPECT_LE(page.contentHeight, page.viewportHeight);
+        command(BACK);
+        ASSERT_TRUE(until(front.get(), MenuHost::HELP, 20));
+    }
+}
+
 TEST_F(FrontEndFlow, PlayTheIntroTheWorldSelectAndBackThroughTheHandOver) {
     storeSettings({0, 0, 0});
     ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
@@ -321,6 +469,26 @@ TEST_F(FrontEndFlow, AnEndlessRunLoadsTheLevelAndResumesAfterAPauseWithoutLoadin
     frame();
     frame();
     EXPECT_FALSE(view.named("updateView").empty());
+    // The level resumed keeps no screen to return to.
+    EXPECT_EQ(app->returnScreen, -1);
+}
+
+// The run is over once an endless level has failed: resumed from the pause
+// (0, 19, 17, 21), it goes back to the front end, not to the failed level.
+TEST_F(FrontEndFlow, AFailedEndlessRunResumedFromThePauseEndsAtTheMainMenu) {
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    choose(MenuHost::TARGET_ENDLESS);
+    ASSERT_TRUE(until(game.get(), GameApp::LEVEL_SCREEN));
+    game->keyEvent('5', ToolkitCanvas::KEY_PRESS);
+    for (int i = 0; i < 3; ++i) frame();
+    GameWorld::gameMode = GameWorld::MODE_FAILED;
+    app->onPause();
+    frame();
+    ASSERT_TRUE(until(game.get(), GameApp::OPTIONS_SCREEN, 20));
+    game->keyEvent(BACK, ToolkitCanvas::KEY_COMMAND);
+    ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU, 60));
+    EXPECT_EQ(midlet.selected, MenuMidlet::FRONT_END_MENUS);
 }
 
 

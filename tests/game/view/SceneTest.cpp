@@ -54,19 +54,7 @@ protected:
         enterWorld(0);
         GameWorld::mainFont = std::make_shared<kit::BitmapFont>(testsupport::testFont(0x730F22));
         GameWorld::accentFont = std::make_shared<kit::BitmapFont>(testsupport::testFont(0x204060));
-        EntityPool::initPools();
-        GameWorld::screenWidth = 800;
-        GameWorld::screenHeight = 600;
-        GameWorld::levelWidth = 400;
-        GameWorld::levelHeight = 300;
-        GameWorld::gameMode = 0;
-        GameWorld::levelClock = 5000;
-        GameWorld::demoMode = true;  // no pointer hints unless a test asks
-        view->setViewBounds(0, 0, 400, 300);
-        view->scrollX = view->scrollY = 0;
-        view->slideOffsetY = 0;
-        view->overlayTimer = 5000;  // the opening iris is over
-        view->animClock = view->sceneClock = view->viewClock = 5000;
+        playAtRest(300);
     }
 
     std::shared_ptr<lcdui::Image> scene() {

@@ -339,9 +339,9 @@ panel=
 for _ in $(seq 60); do
   shot play
   if [ "$(pixel play 150 300)" = "239,239,99" ]; then panel=1; break; fi
-  # A shot left (its icon at the row's start, against the sky beyond the
-  # row) in the level (its wall).
-  [ "$(pixel play 20 16)" != "$(pixel play 120 16)" ] && [ "$(pixel play 797 300)" = "$wall" ] && press Return
+  # A shot left (its icon at the row's start, below the frame's top beam,
+  # against the sky beyond the row) in the level (its wall).
+  [ "$(pixel play 20 26)" != "$(pixel play 120 26)" ] && [ "$(pixel play 797 300)" = "$wall" ] && press Return
   sleep 1.2
 done
 [ -n "$panel" ] || fail "the level did not end"
