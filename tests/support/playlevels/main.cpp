@@ -6,6 +6,8 @@
 //   play_levels [options] [all | world W | SLOT ...]
 //     --seeds N        seeds per stage (default 5)
 //     --data FILE      level data to play instead of the sample's
+//     --pack FILE      the same from a data pack of the content set (its entry
+//                      10), as the build writes it: build/release/r12
 //     --time SECONDS   play time a stage gets at most (default 180)
 //     --shots N        shots a stage of level kind 0 or 3 gets at most (default 100)
 //     --jobs N         stages played side by side in child processes (default 1)
@@ -40,6 +42,7 @@ using world::TuningTables;
 struct Options {
     int32_t seeds = 5;
     std::string data;
+    bool fromPack = false;
     StageLimits limits;
     int32_t jobs = 1;
     bool verbose = false;
@@ -49,7 +52,7 @@ struct Options {
 int usage(const char* why) {
     std::fprintf(stderr,
                  "play_levels: %s\n"
-                 "usage: play_levels [--seeds N] [--data FILE] [--time SECONDS] [--shots N] [--jobs N] [--verbose]\n"
+                 "usage: play_levels [--seeds N] [--data FILE | --pack FILE] [--time SECONDS] [--shots N] [--jobs N] [--verbose]\n"
                  "                   [all | world W | SLOT ...]\n",
                  why);
     return 2;
@@ -85,9 +88,10 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             if (!number(o.limits.shots) || o.limits.shots < 1) return error = "--shots wants a count", false;
         } else if (a == "--jobs") {
             if (!number(o.jobs) || o.jobs < 1) return error = "--jobs wants a count", false;
-        } else if (a == "--data") {
-            if (i + 1 >= argc) return error = "--data wants a file", false;
+        } else if (a == "--data" || a == "--pack") {
+            if (i + 1 >= argc) return error = a + " wants a file", false;
             o.data = argv[++i];
+            o.fromPack = a == "--pack";
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "all") {
@@ -112,6 +116,24 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.stages.empty()) o.stages = every;
     return true;
+}
+
+// The level data's entry in pack 12.
+constexpr size_t LEVEL_DATA_ENTRY = 10;
+
+uint32_t be32(const lang::Bytes& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | uint32_t(b[at + 3]);
+}
+
+// Entry i of a pack (bytes 4..7 the entry count, then the entries'
+// offsets); empty when the pack holds no such entry.
+lang::Bytes packEntry(const lang::Bytes& pack, size_t i) {
+    if (pack.size() < 8) return {};
+    const size_t n = be32(pack, 4);
+    if (i >= n || pack.size() < 8 + 4 * n) return {};
+    const size_t from = be32(pack, 8 + 4 * i), to = i + 1 < n ? be32(pack, 8 + 4 * (i + 1)) : pack.size();
+    if (from > to || to > pack.size()) return {};
+    return lang::Bytes(pack.begin() + long(from), pack.begin() + long(to));
 }
 
 // One stage's runs, as a child hands them to its parent: a line per run.
@@ -217,6 +239,8 @@ int main(int argc, char** argv) {
         std::ifstream in(o.data, std::ios::binary);
         if (!in) return usage(("cannot read " + o.data).c_str());
         data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (o.fromPack && !(data = packEntry(data, LEVEL_DATA_ENTRY)).size())
+            return usage((o.data + " holds no level data entry").c_str());
     }
     const auto began = std::chrono::steady_clock::now();
 
