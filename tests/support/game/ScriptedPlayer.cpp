@@ -1,6 +1,7 @@
 #include "ScriptedPlayer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -227,6 +228,10 @@ std::optional<Move> ScriptedPlayer::chooseMove() {
                     if (a >= lo && a <= hi) attempt({a, c.move.swap});
     }
     before.restore();
+    if (options_.trace && best)
+        std::fprintf(stderr, "  shot at %d%s: value %.0f (popped %d, colours %d/%d, aims %d..%d)\n", best->angle,
+                     best->swap ? " swapped" : "", bestValue, GameWorld::bubblesPopped, GameWorld::currentColour,
+                     GameWorld::nextColour, aimRange().first, aimRange().second);
     return best;
 }
 

@@ -39,6 +39,8 @@ struct PlayerOptions {
     int32_t refined = 3;
     // The longest a tried shot is followed (ms).
     int32_t horizonMs = 4000;
+    // Each chosen move, its value and the tries, on standard error.
+    bool trace = false;
 };
 
 // Where the player's inputs go: the level screen's key and pointer

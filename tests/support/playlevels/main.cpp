@@ -12,6 +12,7 @@
 //     --shots N        shots a stage of level kind 0 or 3 gets at most (default 100)
 //     --jobs N         stages played side by side in child processes (default 1)
 //     --verbose        one line per run
+//     --trace          and one per shot
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,7 @@ struct Options {
     StageLimits limits;
     int32_t jobs = 1;
     bool verbose = false;
+    bool trace = false;
     std::vector<StageId> stages;
 };
 
@@ -94,6 +96,8 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             o.fromPack = a == "--pack";
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--trace") {
+            o.verbose = o.trace = true;
         } else if (a == "all") {
             o.stages.insert(o.stages.end(), every.begin(), every.end());
         } else if (a == "world") {
@@ -169,7 +173,9 @@ std::vector<Run> playStage(PlayBench& bench, const StageId& id, const Options& o
     std::vector<Run> runs;
     for (int32_t k = 0; k < o.seeds; ++k) {
         const uint32_t seed = uint32_t(k + 1);
-        runs.push_back({int32_t(seed), bench.play(id, seed, o.limits)});
+        testsupport::play::PlayerOptions player;
+        player.trace = o.trace;
+        runs.push_back({int32_t(seed), bench.play(id, seed, o.limits, player)});
         if (o.verbose) {
             const StageResult& r = runs.back().result;
             std::fprintf(stderr, "%s seed %u: %s, %d shots, %.1f s, %d popped of %d\n", id.text().c_str(), seed,
