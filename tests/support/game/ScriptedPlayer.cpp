@@ -190,6 +190,12 @@ std::optional<double> ScriptedPlayer::tryMove(const Move& move) {
 }
 
 std::optional<Move> ScriptedPlayer::chooseMove() {
+    // With the pool full a fire press fires no bubble; only a power-up
+    // that needs none can act.
+    const bool poolFull = EntityPool::entityCount >= EntityPool::MAX_ENTITIES;
+    if (poolFull && GameWorld::activePowerUp == GameWorld::NO_POWER_UP &&
+        GameWorld::armedPowerUp != GameWorld::POWER_UP_BEAM_SWEEP)
+        return std::nullopt;
     const WorldSnapshot before = WorldSnapshot::take();
     std::optional<Move> best;
     double bestValue = 0;

@@ -77,7 +77,8 @@ public:
     // (the rules' own test: the delay over and no combo counting).
     static bool takesFire(int32_t frameMs);
 
-    // The move it values most, none when no tried move fires a shot.
+    // The move it values most, none when no tried move fires a shot (or
+    // the pool is full, so that a fire press fires no bubble).
     std::optional<Move> chooseMove();
     // Makes the move: the '*' key pressed and released for the swap, then
     // a pointer press at aimPoint(angle).
