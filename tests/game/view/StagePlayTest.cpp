@@ -3,7 +3,8 @@
 // the others apart by what ended them (the launcher line, the danger zone,
 // shots spent below the goal, time spent, no shot to fire, a stage that
 // ends before the first shot) and reports riders that leave the field and
-// bubbles off the screen when play begins.
+// bubbles off the screen when play begins; the static check of the content
+// agrees with the play where it can tell.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "StagePlay.h"
 #include "content/Levels.h"
+#include "content/StageEnds.h"
 #include "game/world/EntityPool.h"
 #include "game/world/TuningTables.h"
 
@@ -117,7 +119,8 @@ TEST(StagePlay, ThePlayerClearsEachKindAndTheBenchTellsWhatEndedTheOthers) {
     const std::vector<Case> all = cases();
     content::LevelData data;
     for (size_t i = 0; i < all.size(); ++i) data.slot(int32_t(i + 1), all[i].level);
-    PlayBench bench(data.build());
+    const lang::Bytes levelData = data.build();
+    PlayBench bench(levelData);
     const StageLimits limits{.playMs = 60000, .shots = 60, .idleMs = 10000};
     for (size_t i = 0; i < all.size(); ++i) {
         const Case& c = all[i];
@@ -142,6 +145,15 @@ TEST(StagePlay, ThePlayerClearsEachKindAndTheBenchTellsWhatEndedTheOthers) {
         } else {
             ASSERT_FALSE(r.faults.empty());
             EXPECT_EQ(r.faults.front().rfind(c.fault, 0), 0u);
+        }
+        // The static check never refuses a stage the player clears, and
+        // refuses the goal no field can reach and the rider it carries off.
+        const std::vector<std::string> cannotEnd = content::stageEndFaults(levelData, id.world, id.level, id.stage);
+        if (r.outcome == Outcome::Cleared && c.fault.empty()) {
+            EXPECT_TRUE(cannotEnd.empty()) << cannotEnd.front();
+        }
+        if (c.outcome == Outcome::TimeOut || c.fault.rfind("entities that left", 0) == 0) {
+            EXPECT_FALSE(cannotEnd.empty());
         }
     }
 }

@@ -1,7 +1,8 @@
 // play_levels: plays stages of the sample level data (or of a level-data
 // file) with the scripted player for a number of fixed colour seeds, and
 // prints a table per stage: the wins, the shots and seconds the wins
-// needed, and why the others were lost.
+// needed, and why the others were lost; and the static check's reasons why
+// a stage can never end (content/StageEnds.h).
 //
 //   play_levels [options] [all | world W | SLOT ...]
 //     --seeds N        seeds per stage (default 5)
@@ -28,6 +29,7 @@
 
 #include "StagePlay.h"
 #include "content/SampleContent.h"
+#include "content/StageEnds.h"
 #include "game/world/GameWorld.h"
 #include "game/world/TuningTables.h"
 
@@ -191,7 +193,8 @@ T median(std::vector<T> v) {
     return v.empty() ? T{} : v[v.size() / 2];
 }
 
-void printRow(const StageId& id, const std::vector<Run>& runs, int32_t kind, int32_t mode) {
+void printRow(const StageId& id, const std::vector<Run>& runs, int32_t kind, int32_t mode,
+              const std::vector<std::string>& cannotEnd) {
     std::vector<int32_t> shots, ms;
     std::map<std::string, int> losses;
     for (const Run& r : runs) {
@@ -224,6 +227,7 @@ void printRow(const StageId& id, const std::vector<Run>& runs, int32_t kind, int
                 it->second += 1;
         }
     for (const auto& [f, n] : faults) std::printf("      ! %s (%d of %zu runs)\n", f.c_str(), n, runs.size());
+    for (const std::string& f : cannotEnd) std::printf("      ! cannot end: %s\n", f.c_str());
 }
 
 // The stage's level kind and mode, as its start loads them.
@@ -308,7 +312,9 @@ int main(int argc, char** argv) {
     std::printf("slot  stage   kind mode   wins shots seconds  losses\n");
     int wins = 0, runs = 0, stagesWon = 0;
     for (size_t i = 0; i < o.stages.size(); ++i) {
-        printRow(o.stages[i], results[i], kinds[i].first, kinds[i].second);
+        const StageId& id = o.stages[i];
+        printRow(id, results[i], kinds[i].first, kinds[i].second,
+                 content::stageEndFaults(data, id.world, id.level, id.stage));
         int w = 0;
         for (const Run& r : results[i]) w += r.result.cleared();
         wins += w;
