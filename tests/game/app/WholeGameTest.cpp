@@ -22,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -157,10 +158,11 @@ protected:
         EngineTest::SetUp();
         // The built sample set, linked entry by entry into a folder of the
         // test's own, so that the level data can be replaced.
+        const std::regex contentFile("r[0-9]+|l[0-9]+_[0-9]+|p|LumivoxEmuFonts");
         for (const auto& entry : fs::directory_iterator(FF_BINARY_DIR)) {
             const std::string name = entry.path().filename().string();
-            if (name == "r12" || !(name[0] == 'r' || name[0] == 'l' || name == "p" || entry.is_directory())) continue;
-            fs::create_symlink(entry.path(), fs::path(content.path()) / name);
+            if (name != "r12" && std::regex_match(name, contentFile))
+                fs::create_symlink(entry.path(), fs::path(content.path()) / name);
         }
         samplePack12 = readBytes(fs::path(FF_BINARY_DIR) / "r12");
         resetClassState();
