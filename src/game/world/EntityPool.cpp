@@ -171,10 +171,9 @@ void EntityPool::spawnChain(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int3
     for (int32_t i = 0; i < n; ++i) {
         Entity* node = spawnEntity(Entity::TYPE_CIRCLE, CHAIN_NODE_MASS);
         if (!node) break;
-        // x0 is not shifted up first: node i sits at (x0 + i * stepX) >> 8,
-        // so a chain not starting at 0 starts off its first point. Level data
-        // is laid out for that.
-        node->setPosition(sar(wadd(x0, wmul(i, stepX)), 8), sar(wadd(y0, wmul(i, stepY)), 8));
+        // The start carries the same 8 fractional bits as the steps, so the
+        // chain runs from its first point to its last.
+        node->setPosition(sar(wadd(shl(x0, 8), wmul(i, stepX)), 8), sar(wadd(shl(y0, 8), wmul(i, stepY)), 8));
         node->radius = CHAIN_NODE_RADIUS;
         node->kind = Entity::KIND_NODE;
         made += 1;

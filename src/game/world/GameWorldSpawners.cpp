@@ -88,23 +88,32 @@ bool makePowerUpBubble(Entity& e) {
     return true;
 }
 
-// Whether the spawner passes over this colour code for the bubble now.
-bool skipsCode(int32_t code) {
-    const auto chance = [] { return rem32(GameWorld::nextRandom24(), 100); };
+// The chance in per cent that a code is passed over, 100 for a code that can
+// never be taken now.
+int32_t skipChanceOf(int32_t code) {
     switch (code) {
         case CODE_MULTICOLOUR:
-            return chance() < GameWorld::multicolourSkip || !GameWorld::isFeatureUnlocked(MULTICOLOUR_FEATURE);
-        case CODE_SPLITTER:
-            return chance() < GameWorld::kind9Skip;
-        case CODE_CHAMELEON:
-            return chance() < GameWorld::kind10Skip;
-        default:
-            return false;
+            return GameWorld::isFeatureUnlocked(MULTICOLOUR_FEATURE) ? GameWorld::multicolourSkip : 100;
+        case CODE_SPLITTER: return GameWorld::kind9Skip;
+        case CODE_CHAMELEON: return GameWorld::kind10Skip;
+        default: return 0;
     }
 }
 
-// The next colour of spawner i's sequence: one step on, then the first code
-// not skipped.
+// Whether the spawner passes over this colour code for the bubble now: a
+// fresh draw for each special code, then its chance.
+bool skipsCode(int32_t code) {
+    if (code != CODE_MULTICOLOUR && code != CODE_SPLITTER && code != CODE_CHAMELEON) return false;
+    const int32_t draw = rem32(GameWorld::nextRandom24(), 100);
+    return draw < skipChanceOf(code);
+}
+
+// Enough rounds that a code with a 1 % chance is taken short of them but
+// for a chance below 1e-40; the bound only keeps the loop finite.
+constexpr int32_t MAX_SEQUENCE_ROUNDS = 10000;
+
+// The next colour of spawner i's sequence: one step on, then the codes in
+// turn, round the sequence again and again, until one is taken.
 int32_t nextSequenceColour(int32_t i) {
     auto& r = GameWorld::spawners[size_t(i)];
     const std::vector<int32_t>& codes = GameWorld::spawnerColours[size_t(i)];
@@ -112,11 +121,14 @@ int32_t nextSequenceColour(int32_t i) {
     if (GameWorld::endlessMode && len > GameWorld::endlessWave) len = GameWorld::endlessWave;
     if (len < 1) len = 1;
     r[SEQUENCE_AT] = wadd(r[SEQUENCE_AT], 1);
-    // Guarded: the codes are tried for one round at most, and only those
-    // the spawner has; with all skipped (or none there) the bubble takes a
+    // Guarded: a spawner without codes, or whose codes can none of them be
+    // taken (a skip chance of 100, the multicolour still locked), gives a
     // random colour instead of looping for ever or reading past the list.
     if (codes.empty()) return GameWorld::randomColour();
-    for (int32_t k = 0; k < len; ++k) {
+    bool anyTakeable = false;
+    for (int32_t k = 0; k < len && !anyTakeable; ++k) anyTakeable = skipChanceOf(codes[size_t(k)]) < 100;
+    if (!anyTakeable) return GameWorld::randomColour();
+    for (int32_t k = 0; k < wmul(len, MAX_SEQUENCE_ROUNDS); ++k) {
         int32_t at = rem32(wadd(r[SEQUENCE_AT], k), len);
         if (at < 0) at += len;  // the position wrapped past INT32_MAX
         const int32_t code = codes[size_t(at)];

@@ -205,7 +205,16 @@ TEST_F(LevelLoad, EveryRecordTypeHasItsEffect) {
     }
     EXPECT_EQ(GameWorld::objectTargets, (std::vector<int32_t>{576, 416, 576, 416, 0, 0}));
 
-    // 11: the chain's parameters and targets.
+    // 11: four nodes from the first cell's far corner to the second cell's
+    // centre, the ends fixed, with the chain's parameters and targets.
+    const std::pair<int32_t, int32_t> nodeAt[] = {{96, 256}, {173, 253}, {250, 250}, {327, 248}};
+    for (size_t i = 0; i < 4; ++i) {
+        const std::vector<Entity*> node = entitiesAt(nodeAt[i].first, nodeAt[i].second);
+        ASSERT_EQ(node.size(), 1u) << "node " << i;
+        EXPECT_EQ(node[0]->radius, 12);
+        EXPECT_EQ(node[0]->kind, Entity::KIND_LEVEL_OBJECT);
+        EXPECT_EQ(node[0]->hasFlags(Entity::FLAG_FIXED), i == 0 || i == 3) << "node " << i;
+    }
     EXPECT_EQ(GameWorld::chainParam, 40);
     EXPECT_EQ(GameWorld::chainTargetX0, 88);
     EXPECT_EQ(GameWorld::chainTargetY0, 200);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "WorldScene.h"
 
 namespace worldtest {
@@ -199,12 +202,27 @@ TEST_F(WorldPools, SpawnChainDegenerateCounts) {
             EXPECT_TRUE(EntityPool::entities[0]->hasFlags(Entity::FLAG_FIXED));
         }
     }
-    // Kept from the level format: the start is shifted down like the steps,
-    // so a chain from x 256 starts at pixel 1.
-    SetUp();
-    EntityPool::spawnChain(256, 0, 512, 0, 2);
-    EXPECT_EQ(px(*EntityPool::entities[0]), 1);
-    EXPECT_EQ(px(*EntityPool::entities[1]), 257);
+}
+
+TEST_F(WorldPools, SpawnChainRunsBetweenItsTwoPointsWhereverTheyAre) {
+    struct Case {
+        int32_t x0, y0, x1, y1, count;
+        std::vector<std::pair<int32_t, int32_t>> nodes;  // pixels; steps keep 8 fractional bits
+    } cases[] = {
+        {256, 0, 512, 0, 2, {{256, 0}, {512, 0}}},
+        {88, 248, 320, 240, 4, {{88, 248}, {165, 245}, {242, 242}, {319, 240}}},
+        {256, 100, 0, 100, 3, {{256, 100}, {128, 100}, {0, 100}}},
+        {40, 300, 40, 100, 3, {{40, 300}, {40, 200}, {40, 100}}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        EntityPool::spawnChain(c.x0, c.y0, c.x1, c.y1, c.count);
+        ASSERT_EQ(EntityPool::entityCount, c.count);
+        for (size_t i = 0; i < c.nodes.size(); ++i) {
+            const Entity& n = *EntityPool::entities[i];
+            EXPECT_EQ(std::make_pair(px(n), py(n)), c.nodes[i]) << c.x0 << "," << c.y0 << " node " << i;
+        }
+    }
 }
 
 TEST_F(WorldPools, SpawnChainStopsAtTheLastEntityOrLinkItCanGet) {

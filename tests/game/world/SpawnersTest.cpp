@@ -80,10 +80,38 @@ TEST_F(WorldSpawners, MulticolourComesOnlyOnceUnlockedAndAlwaysBig) {
     EXPECT_EQ(spawnKinds(0, 2), (std::vector<int32_t>{2, 2}));
 }
 
+TEST_F(WorldSpawners, CodesThatFailTheirChanceAreTriedInTurnUntilOneIsTaken) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> codes;
+        int32_t kind9Skip, kind10Skip;
+        std::vector<int32_t> allowed;
+    };
+    const std::vector<Case> cases = {
+        {"one code at a half chance", {9}, 50, 0, {9}},
+        {"two codes at a half chance", {9, 10}, 50, 50, {9, 10}},
+        {"a locked multicolour beside a rare code", {8, 10}, 0, 90, {10}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        setSpawner(0, FIELD, 100, 100, c.codes);
+        GameWorld::kind9Skip = c.kind9Skip;
+        GameWorld::kind10Skip = c.kind10Skip;
+        std::vector<int32_t> seen;
+        for (int32_t kind : spawnKinds(0, 40)) {
+            EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), kind), c.allowed.end()) << c.what << ": " << kind;
+            if (std::find(seen.begin(), seen.end(), kind) == seen.end()) seen.push_back(kind);
+        }
+        EXPECT_EQ(seen.size(), c.allowed.size()) << c.what;
+    }
+}
+
 TEST_F(WorldSpawners, ASequenceWithNothingToTakeGivesARandomColour) {
-    for (const std::vector<int32_t>& codes : {std::vector<int32_t>{8}, std::vector<int32_t>{}, std::vector<int32_t>{9, 9}}) {
+    for (const std::vector<int32_t>& codes :
+         {std::vector<int32_t>{8}, std::vector<int32_t>{}, std::vector<int32_t>{9, 9}, std::vector<int32_t>{8, 10}}) {
         SetUp();
         GameWorld::kind9Skip = 100;
+        GameWorld::kind10Skip = 100;
         setSpawner(0, FIELD, 100, 100, codes);
         for (int32_t kind : spawnKinds(0, 20)) {
             EXPECT_GE(kind, 1) << codes.size();
