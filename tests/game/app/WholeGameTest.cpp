@@ -82,20 +82,7 @@ lang::Bytes readBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-uint32_t be32(const lang::Bytes& b, size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | uint32_t(b[at + 3]);
-}
-
-// A pack's entries (bytes 4..7 the count, then the offsets).
-content::Pack readPack(const lang::Bytes& bytes) {
-    content::Pack pack;
-    const size_t n = be32(bytes, 4);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t from = be32(bytes, 8 + 4 * i), to = i + 1 < n ? be32(bytes, 8 + 4 * (i + 1)) : bytes.size();
-        pack.set(int32_t(i), lang::Bytes(bytes.begin() + long(from), bytes.begin() + long(to)));
-    }
-    return pack;
-}
+uint32_t be32(const lang::Bytes& b, size_t at) { return lang::readU32BE(&b[at]); }
 
 // The bytes of slot `slot` of level data: from its table entry to the next
 // slot's start (slots lie in order).
@@ -195,7 +182,7 @@ protected:
         kit::ImageFactory::resetForTests();
     }
     void useLevelData(const lang::Bytes& data) {
-        content::Pack pack = readPack(samplePack12);
+        content::Pack pack = content::Pack::read(samplePack12);
         pack.set(content::ids::LEVEL_DATA & 0xFFFF, data);
         content::writeFileAtomically(content.path(), "r12", pack.build());
     }

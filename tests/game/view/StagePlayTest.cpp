@@ -14,7 +14,6 @@
 #include "content/Levels.h"
 #include "content/StageEnds.h"
 #include "game/world/EntityPool.h"
-#include "game/world/TuningTables.h"
 
 namespace viewtest {
 namespace {
@@ -124,12 +123,7 @@ TEST(StagePlay, ThePlayerClearsEachKindAndTheBenchTellsWhatEndedTheOthers) {
     const StageLimits limits{.playMs = 60000, .shots = 60, .idleMs = 10000};
     for (size_t i = 0; i < all.size(); ++i) {
         const Case& c = all[i];
-        // Slots 1 to 16 are world 0's: the first stage of level 3, the
-        // first and second of level 1, and so on.
-        StageId id{};
-        for (int32_t l = 0; l < 9; ++l)
-            for (int32_t s = 0; s < world::TuningTables::worldLevels[0][size_t(l)].size(); ++s)
-                if (world::TuningTables::worldLevels[0][size_t(l)][s] == int32_t(i + 1)) id = {0, l, s};
+        const StageId id = testsupport::play::stageOfSlot(int32_t(i + 1));
         const StageResult r = bench.play(id, 3, limits);
         std::string faults;
         for (const std::string& f : r.faults) faults += "\n  " + f;

@@ -21,7 +21,6 @@
 #include "WorldSnapshot.h"
 #include "content/Levels.h"
 #include "game/view/GameView.h"
-#include "game/world/TuningTables.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/lcdui/Image.h"
 
@@ -184,15 +183,6 @@ std::vector<Fixture> everyMechanic() {
     return out;
 }
 
-// The stage that plays `slot`.
-StageId stageOf(int32_t slot) {
-    for (int32_t w = 0; w < world::TuningTables::WORLDS; ++w)
-        for (int32_t l = 0; l < world::TuningTables::LEVELS_PER_WORLD; ++l)
-            for (int32_t s = 0; s < world::TuningTables::worldLevels[size_t(w)][size_t(l)].size(); ++s)
-                if (world::TuningTables::worldLevels[size_t(w)][size_t(l)][s] == slot) return {w, l, s};
-    throw std::logic_error("no stage plays slot " + std::to_string(slot));
-}
-
 ::testing::AssertionResult same(const WorldSnapshot& actual, const WorldSnapshot& expected) {
     const std::vector<std::string> d = actual.differences(expected);
     if (d.empty()) return ::testing::AssertionSuccess();
@@ -227,7 +217,7 @@ TEST_F(WorldSnapshotRestore, ARestoredWorldAdvancesAsTheOriginalWhateverHappened
     graphics->setClip(0, 0, 800, 600);
     for (size_t i = 0; i < fixtures.size(); ++i) {
         SCOPED_TRACE(fixtures[i].name);
-        bench->start(stageOf(int32_t(i + 1)), 7);
+        bench->start(testsupport::play::stageOfSlot(int32_t(i + 1)), 7);
         run(3400);  // the opening camera
         ScriptedPlayer player(bench->world, {.coarseStep = 12, .refined = 1, .horizonMs = 1500});
         WorldControls controls(bench->world);
