@@ -29,6 +29,7 @@
 #include "../frontend/RecordingHandler.h"
 #include "FakeGameClock.h"
 #include "FrameDriver.h"
+#include "LevelFixtures.h"
 #include "RecordingSound.h"
 #include "ScriptedPlayer.h"
 #include "TestSupport.h"
@@ -95,10 +96,8 @@ lang::Bytes slotBytes(const lang::Bytes& data, int32_t slot) {
 // A stage one shot clears: three touching bubbles of one colour under the
 // launcher's aim, a goal of two.
 content::LevelWriter oneShotStage(int32_t slot) {
-    content::LevelWriter w(25, 19);
-    content::LevelProperties p;
-    p.launcherY = 16;
-    p.viewH = 19;
+    content::LevelWriter w(testsupport::levels::SCREEN_COLUMNS, testsupport::levels::SCREEN_ROWS);
+    content::LevelProperties p = testsupport::levels::screenField();
     p.popGoal = 2;
     w.properties(p);
     const int32_t colour = 1 + slot % 6;

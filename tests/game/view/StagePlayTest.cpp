@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelFixtures.h"
 #include "StagePlay.h"
 #include "content/Levels.h"
 #include "content/StageEnds.h"
@@ -18,6 +19,7 @@
 namespace viewtest {
 namespace {
 
+namespace levels = testsupport::levels;
 using content::BubbleRecord;
 using content::LevelProperties;
 using content::LevelWriter;
@@ -34,10 +36,9 @@ constexpr int32_t ROW_BUBBLES = 10;
 // A field as wide as the screen: two rows of fixed bubbles of three
 // colours, an upward flow that keeps missed shots against them, the
 // launcher on row 16 of 19 (row 27 of 30 in a tall field).
-LevelWriter field(int32_t kind, int32_t goal, int32_t height = 19) {
-    LevelWriter w(25, height);
-    LevelProperties p;
-    p.levelKind = kind;
+LevelWriter field(int32_t kind, int32_t goal, int32_t height = levels::SCREEN_ROWS) {
+    LevelWriter w(levels::SCREEN_COLUMNS, height);
+    LevelProperties p = levels::screenField(kind);
     p.launcherY = height - 3;
     p.viewH = height;
     p.popGoal = goal;
@@ -91,10 +92,8 @@ std::vector<Case> cases() {
     }
     {
         // As many bubbles as the pool holds: a fire press fires nothing.
-        LevelWriter w(25, 19);
-        LevelProperties p;
-        p.launcherY = 16;
-        p.viewH = 19;
+        LevelWriter w(levels::SCREEN_COLUMNS, levels::SCREEN_ROWS);
+        LevelProperties p = levels::screenField();
         p.popGoal = 4;
         w.properties(p);
         for (int32_t i = 0; i < world::EntityPool::MAX_ENTITIES; ++i)
@@ -102,10 +101,8 @@ std::vector<Case> cases() {
         out.push_back({"a field that fills the pool", w, Outcome::NoShotPossible, ""});
     }
     {
-        LevelWriter w(25, 19);
-        LevelProperties p;
-        p.launcherY = 16;
-        p.viewH = 19;
+        LevelWriter w(levels::SCREEN_COLUMNS, levels::SCREEN_ROWS);
+        LevelProperties p = levels::screenField();
         p.levelMode = 9;
         w.properties(p);
         w.segments(0, 4, 0, 10, 3, 0, 0, false, 2);

@@ -123,11 +123,8 @@ TEST(WorldSnapshotFields, EveryFieldOfTheWorldAndTheSeamIsHeldOrLeftOutByName) {
 // A level of kind 1 whose list holds one power-up kind, which the level
 // start arms: a row of fixed bubbles and a field spawner under it.
 LevelWriter powerUpLevel(int32_t kind) {
-    LevelWriter w(25, 19);
-    LevelProperties p;
-    p.levelKind = 1;
-    p.launcherY = 16;
-    p.viewH = 19;
+    LevelWriter w(levels::SCREEN_COLUMNS, levels::SCREEN_ROWS);
+    LevelProperties p = levels::screenField(1);
     p.powerUps = {kind};
     w.properties(p);
     for (int32_t i = 0; i < 8; ++i)
@@ -139,11 +136,9 @@ LevelWriter powerUpLevel(int32_t kind) {
 // Mode 4 stretches a chain between its targets; mode 7 moves object groups
 // to theirs; both with a timed advance.
 LevelWriter movingObjects(int32_t mode) {
-    LevelWriter w(25, 19);
-    LevelProperties p;
+    LevelWriter w(levels::SCREEN_COLUMNS, levels::SCREEN_ROWS);
+    LevelProperties p = levels::screenField();
     p.levelMode = mode;
-    p.launcherY = 16;
-    p.viewH = 19;
     p.advanceSeconds = 8;
     p.shotsPerAdvance = 3;
     p.popGoal = 6;
