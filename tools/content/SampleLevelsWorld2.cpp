@@ -68,7 +68,6 @@ void addWorld2Levels(DesignedLevels& out) {
         LevelProperties p = fieldProperties(18, 1);
         p.flowStrength = 6;
         p.flowY = 0;  // towards the launcher
-        p.defaultStrength = 16;
         w.properties(p);
         for (int32_t k = 0; k < 4; ++k)
             w.spawner({.kind = SpawnerKind::Group, .x = 3 + 6 * k, .y = 2, .period = 1800, .initialCount = 3,
@@ -80,7 +79,6 @@ void addWorld2Levels(DesignedLevels& out) {
         LevelProperties p = fieldProperties(22, 1);
         p.flowStrength = 6;
         p.flowY = 0;
-        p.defaultStrength = 16;
         w.properties(p);
         drawBubbles(w, {"G P       Y B", " B G     P Y"}, {.column = 6, .row = 3});
         for (int32_t k = 0; k < 3; ++k)
@@ -123,11 +121,10 @@ void addWorld2Levels(DesignedLevels& out) {
         LevelProperties p = fieldProperties(13, 4);
         p.flowStrength = 12;
         p.flowY = 0;  // towards the launcher
-        p.defaultStrength = 16;
         p.advanceSeconds = 150;
         p.shotsPerAdvance = 60;
         w.properties(p);
-        w.chain(1, 7, 23, 7, 40, 27, 1, 9, 23, 9);
+        w.chain(1, 7, 23, 7, 24, 27, 1, 9, 23, 9);
         drawBubbles(w, {"P  G  B  Y  P  G", "  Y  B  G  P  Y", "B  P  Y  G  B  P"},
                     {.column = 4, .row = 1, .fixed = false});
         out.emplace(40, std::move(w));
@@ -138,12 +135,11 @@ void addWorld2Levels(DesignedLevels& out) {
         LevelProperties p = fieldProperties(20, 4);
         p.flowStrength = 12;
         p.flowY = 0;
-        p.defaultStrength = 16;
         p.advanceSeconds = 120;
         p.shotsPerAdvance = 50;
         w.properties(p);
-        w.chain(1, 8, 23, 8, 56, 27, 3, 9, 21, 9);
-        w.spawner({.kind = SpawnerKind::Field, .x = 3, .y = 1, .w = 18, .h = 1, .period = 1400, .initialCount = 8,
+        w.chain(1, 7, 23, 7, 16, 27, 1, 8, 23, 8);
+        w.spawner({.kind = SpawnerKind::Field, .x = 7, .y = 1, .w = 10, .h = 1, .period = 1400, .initialCount = 4,
                    .colours = {1, 2, 3, 4, 5}, .fastBelow = 6, .normalFrom = 12, .fastPeriod = 600});
         out.emplace(41, std::move(w));
     }
@@ -174,7 +170,6 @@ void addWorld2Levels(DesignedLevels& out) {
         p.powerUps = {7, 5};
         p.flowStrength = 6;
         p.flowY = 0;  // towards the launcher
-        p.defaultStrength = 16;
         w.properties(p);
         w.kind10Chance(40).multicolourChance(25);
         for (int32_t k = 0; k < 3; ++k)
@@ -202,7 +197,6 @@ void addWorld2Levels(DesignedLevels& out) {
         p.flowStrength = 8;
         p.advanceSeconds = 90;
         p.shotsPerAdvance = 30;
-        p.defaultStrength = 16;
         w.properties(p);
         w.groupSlots(3);
         w.objectGroup(4, 12, 4, 6, 0, 0, 0).objectGroup(12, 14, 12, 8, 0, 0, 0).objectGroup(20, 12, 20, 6, 0, 0, 0);
@@ -216,7 +210,6 @@ void addWorld2Levels(DesignedLevels& out) {
         LevelProperties p = fieldProperties(18, 1);
         p.flowStrength = 14;
         p.flowY = 0;  // towards the launcher
-        p.defaultStrength = 16;
         w.properties(p);
         w.kind9Chance(12);
         w.sinkSlots(1).sink(10, 15, 5, 3);
@@ -243,13 +236,12 @@ void addWorld2Levels(DesignedLevels& out) {
         LevelProperties p = fieldProperties(26, 4);
         p.flowStrength = 10;
         p.flowY = 0;
-        p.defaultStrength = 16;
         p.advanceSeconds = 100;
         p.shotsPerAdvance = 40;
         p.powerUpChance = 3;
         p.powerUps = {7, 5};
         w.properties(p);
-        w.chain(1, 9, 23, 9, 40, 27, 1, 10, 23, 10);
+        w.chain(1, 9, 23, 9, 20, 27, 1, 10, 23, 10);
         w.spawner({.kind = SpawnerKind::Travelling, .x = 5, .y = 3, .w = 0, .h = 0, .period = 1800,
                    .initialCount = 5, .colours = {1, 2, 3, 4, 5}, .ringQuarter = 10, .endX = 5, .endY = 5,
                    .stopLinks = 6});
