@@ -26,6 +26,8 @@ public:
     int32_t stiffness = 0;
     bool active = false;
 
+    friend bool operator==(const BubbleLink&, const BubbleLink&) = default;
+
     // Merges the groups of a and b (the side that already has links keeps
     // its group), then joins them. BubbleLink.cpp.
     void linkEntities(Entity& a, Entity& b);

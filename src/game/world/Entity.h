@@ -95,6 +95,8 @@ public:
     int8_t powerUpKind = 0;
     int8_t spawnAreaId = 0;
 
+    friend bool operator==(const Entity&, const Entity&) = default;
+
     // ---- Entity.cpp: record operations, bounds ----------------------------------------------
     // Integer pixels; the velocity becomes 0.
     void setPosition(int32_t px, int32_t py);
