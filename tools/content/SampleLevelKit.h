@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <string_view>
 
 #include "content/Levels.h"
 
@@ -34,5 +36,89 @@ void addWorld0Levels(DesignedLevels& out);
 void addWorld1Levels(DesignedLevels& out);
 void addWorld2Levels(DesignedLevels& out);
 void addWorld3Levels(DesignedLevels& out);
+
+// A bubble record at a point of the level (pixels), as the cell and the
+// tenths of a cell that come nearest it.
+inline BubbleRecord bubbleAt(int32_t x, int32_t y, int32_t kind, bool big = true, bool fixed = true) {
+    const auto split = [](int32_t v, int32_t& cell, int32_t& tenths) {
+        cell = (v - 8) >> 4;  // cells start at c * 16 + 8
+        tenths = ((v - 8 - cell * 16) * 10 + 15) / 16;
+    };
+    BubbleRecord b{.kind = kind, .big = big, .fixed = fixed};
+    split(x, b.column, b.tenthsX);
+    split(y, b.row, b.tenthsY);
+    return b;
+}
+// The pixel centre of a cell.
+constexpr int32_t cellCentre(int32_t c) { return c * 16 + 8; }
+
+// Bubbles laid out from a picture of the field, one character `dx` pixels
+// across and each string `dy` pixels below the one before: the first
+// character of the first string is centred on (x, y). P G B Y V O are big
+// bubbles of colours 1 to 6 (pink, green, blue, yellow, violet, orange) and
+// p g b y v o small ones, * a big multicolour bubble, # a fixed anchor
+// (kind 7); anything else is an empty place. The defaults lay a fixed field
+// on the cells, rows two cells apart, neighbours in a row two characters
+// apart; loose bubbles want some air between them (dx 18, dy 31 or more),
+// or their contacts throw them apart.
+struct Picture {
+    int32_t x = cellCentre(2), y = cellCentre(3);
+    int32_t dx = 16, dy = 32;
+    bool fixed = true;
+    int32_t spawnArea = 0;
+};
+inline void drawBubbles(LevelWriter& w, std::initializer_list<const char*> rows, const Picture& at = {}) {
+    constexpr std::string_view colours = "PGBYVO";
+    int32_t y = at.y;
+    for (std::string_view line : rows) {
+        for (size_t c = 0; c < line.size(); ++c) {
+            const char ch = line[c];
+            int32_t kind = 0;
+            bool big = true;
+            if (const size_t i = colours.find(ch); i != std::string_view::npos) {
+                kind = int32_t(i) + 1;
+            } else if (const size_t j = colours.find(char(ch - 'a' + 'A')); ch >= 'a' && j != std::string_view::npos) {
+                kind = int32_t(j) + 1;
+                big = false;
+            } else if (ch == '*') {
+                kind = 8;
+            } else if (ch == '#') {
+                kind = 7;
+            }
+            if (kind == 0) continue;
+            BubbleRecord b = bubbleAt(at.x + int32_t(c) * at.dx, y, kind, big, at.fixed || kind == 7);
+            b.spawnArea = at.spawnArea;
+            w.bubble(b);
+        }
+        y += at.dy;
+    }
+}
+
+// The plain bubbles (colours 1 to 6 and multicolour) of a level's bubble
+// records: what a field without spawners can give its pop goal.
+inline int32_t plainBubbles(const LevelWriter& w) {
+    const lang::Bytes bytes = w.build();
+    int32_t n = 0;
+    for (size_t at : w.recordOffsets()) {
+        constexpr int32_t BUBBLE = 1, KIND = 3;
+        if (int8_t(bytes[at]) != BUBBLE) continue;
+        const int32_t kind = int8_t(bytes[at + KIND]);
+        if ((kind >= 1 && kind <= 6) || kind == 8) ++n;
+    }
+    return n;
+}
+
+// A stage whose properties follow from what it lays: `draw` writes every
+// record after the properties, `properties` makes them from the number of
+// plain bubbles `draw` lays.
+template <typename Properties, typename Draw>
+void addStage(DesignedLevels& out, int32_t slot, Properties properties, Draw draw) {
+    LevelWriter scratch(WIDTH, HEIGHT);
+    draw(scratch);
+    LevelWriter w(WIDTH, HEIGHT);
+    w.properties(properties(plainBubbles(scratch)));
+    draw(w);
+    out.emplace(slot, std::move(w));
+}
 
 }  // namespace content::sample

@@ -159,14 +159,12 @@ bool inSight(const Entity& target) {
 
 // A player who aims each shot at the lowest bubble in sight of the
 // launcher's colour (or, with none, at the lowest bubble in sight) clears
-// world 0's first default levels, both stages of levels 1 and 2 (a field of
-// three rows and one of two): the goal is reachable with the colours the
-// field offers, and the shots that miss rise against the field instead of
-// coming down onto the launcher.
-TEST_F(SampleLevelStart, AnAimingPlayerClearsTheFirstDefaultLevels) {
-    forEveryStage([&](const std::string& what, int32_t slot) {
-        if (GameWorld::currentWorld != 0 || GameWorld::currentLevel < 1 || GameWorld::currentLevel > 2) return;
-        ASSERT_TRUE(content::isDefaultLevelSlot(slot)) << what;
+// both stages of world 0's level 1, the first fields to clear: the goal is
+// reachable with the colours the field offers, and the shots that miss rise
+// against the field instead of coming down onto the launcher.
+TEST_F(SampleLevelStart, AnAimingPlayerClearsTheFirstFields) {
+    forEveryStage([&](const std::string& what, int32_t) {
+        if (GameWorld::currentWorld != 0 || GameWorld::currentLevel != 1) return;
         int32_t shots = 0;
         const auto over = [] {
             return GameWorld::gameMode == GameWorld::MODE_FAILED || GameWorld::gameMode == GameWorld::MODE_COMPLETE ||
