@@ -3,6 +3,7 @@
 // file of their own (SampleLevelsWorld<N>.cpp), keyed by level-data slot.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -52,6 +53,14 @@ inline BubbleRecord bubbleAt(int32_t x, int32_t y, int32_t kind, bool big = true
 // The pixel centre of a cell.
 constexpr int32_t cellCentre(int32_t c) { return c * 16 + 8; }
 
+// The colour (kind) of a picture's character: P G B Y V O or their lower
+// case, * multicolour; 0 for anything else.
+inline int32_t pictureColour(char c) {
+    if (c == '*') return 8;
+    const size_t i = std::string_view("PGBYVO").find(char(c & ~0x20));
+    return i == std::string_view::npos ? 0 : int32_t(i) + 1;
+}
+
 // Bubbles laid out from a picture of the field, one character `dx` pixels
 // across and each string `dy` pixels below the one before: the first
 // character of the first string is centred on (x, y). P G B Y V O are big
@@ -68,25 +77,13 @@ struct Picture {
     int32_t spawnArea = 0;
 };
 inline void drawBubbles(LevelWriter& w, std::initializer_list<const char*> rows, const Picture& at = {}) {
-    constexpr std::string_view colours = "PGBYVO";
     int32_t y = at.y;
     for (std::string_view line : rows) {
         for (size_t c = 0; c < line.size(); ++c) {
             const char ch = line[c];
-            int32_t kind = 0;
-            bool big = true;
-            if (const size_t i = colours.find(ch); i != std::string_view::npos) {
-                kind = int32_t(i) + 1;
-            } else if (const size_t j = colours.find(char(ch - 'a' + 'A')); ch >= 'a' && j != std::string_view::npos) {
-                kind = int32_t(j) + 1;
-                big = false;
-            } else if (ch == '*') {
-                kind = 8;
-            } else if (ch == '#') {
-                kind = 7;
-            }
+            const int32_t kind = ch == '#' ? 7 : pictureColour(ch);
             if (kind == 0) continue;
-            BubbleRecord b = bubbleAt(at.x + int32_t(c) * at.dx, y, kind, big, at.fixed || kind == 7);
+            BubbleRecord b = bubbleAt(at.x + int32_t(c) * at.dx, y, kind, ch < 'a', at.fixed || kind == 7);
             b.spawnArea = at.spawnArea;
             w.bubble(b);
         }
@@ -119,6 +116,40 @@ void addStage(DesignedLevels& out, int32_t slot, Properties properties, Draw dra
     w.properties(properties(plainBubbles(scratch)));
     draw(w);
     out.emplace(slot, std::move(w));
+}
+
+// A field to clear: fixed pictures of bubbles; a shot that misses lands
+// loose and a gentle upward flow carries it back under the field, in the
+// launcher's sight, where soft contacts hold it. Without a spawner a goal of
+// every bubble but one has the field cleared.
+inline LevelProperties fieldProperties(int32_t goal, int32_t mode = 0) {
+    LevelProperties p = baseProperties(0, mode);
+    p.flowStrength = 10;
+    p.flowY = -1;
+    p.defaultStrength = 8;
+    p.popPull = 0;
+    p.popGoal = goal;
+    return p;
+}
+
+// One bubble of the level's power-up list when play begins, then nothing:
+// the level's power-up chance must be its first (every spawn).
+inline void powerUpAtStart(LevelWriter& w, int32_t x, int32_t y) {
+    w.spawner({.kind = SpawnerKind::Field, .x = x, .y = y, .period = 0, .initialCount = 1, .colours = {1}});
+}
+
+// `n` bubbles round a circle of radius r about (cx, cy), pixels, clockwise
+// from `turn` of a whole turn past the top, `places` places to the circle
+// (n of them by default); their colours follow `colours` round it (lower
+// case: small).
+inline void bubbleRing(LevelWriter& w, int32_t cx, int32_t cy, int32_t r, int32_t n, std::string_view colours,
+                       bool fixed = true, double turn = 0, int32_t places = 0) {
+    for (int32_t i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * (turn + double(i) / (places > 0 ? places : n));
+        const char ch = colours[size_t(i) % colours.size()];
+        w.bubble(bubbleAt(cx + int32_t(std::lround(r * std::sin(a))), cy - int32_t(std::lround(r * std::cos(a))),
+                          pictureColour(ch), ch < 'a', fixed));
+    }
 }
 
 }  // namespace content::sample

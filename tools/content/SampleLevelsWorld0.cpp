@@ -2,28 +2,11 @@
 // three colours; fading pops first, then fields to clear, walls to bank on,
 // the piercing shot, the rainbow hole, the colour bomb, the machine and the
 // multicolour bubbles, mixed in the last level.
-#include <cmath>
-#include <string_view>
-
 #include "content/SampleLevelKit.h"
 
 namespace content::sample {
 
 namespace {
-
-// A field to clear: fixed pictures of bubbles; a shot that misses lands
-// loose and a gentle upward flow carries it back under the field, in the
-// launcher's sight, where soft contacts hold it. Without a spawner the goal
-// is every bubble but one, so that the field is cleared.
-LevelProperties fieldProperties(int32_t goal, int32_t mode = 0) {
-    LevelProperties p = baseProperties(0, mode);
-    p.flowStrength = 10;
-    p.flowY = -1;
-    p.defaultStrength = 8;
-    p.popPull = 0;
-    p.popGoal = goal;
-    return p;
-}
 
 // Fading pops with the launcher's seven shots; `goal` is what they should
 // pop. What misses lands loose, flows back to the launcher and is taken in
@@ -37,12 +20,6 @@ LevelProperties fadeProperties(int32_t goal) {
 }
 void launcherBlock(LevelWriter& w) { w.sink(11, 16, 3, 2); }
 
-// One bubble of the level's power-up list when play begins, then nothing:
-// the level's power-up chance must be its first (every spawn).
-void powerUpAtStart(LevelWriter& w, int32_t x, int32_t y) {
-    w.spawner({.kind = SpawnerKind::Field, .x = x, .y = y, .period = 0, .initialCount = 1, .colours = {1}});
-}
-
 // Bubbles that rise from the sea at both sides of the launcher, every
 // `period` ms while the goal wants more.
 void risingAtSides(LevelWriter& w, int32_t period, std::vector<int32_t> colours) {
@@ -55,22 +32,6 @@ void risingAtSides(LevelWriter& w, int32_t period, std::vector<int32_t> colours)
                    .period = period,
                    .initialCount = 1,
                    .colours = colours});
-}
-
-int32_t colourOf(char c) { return c == '*' ? 8 : int32_t(std::string_view("PGBYVO").find(char(c & ~0x20))) + 1; }
-
-// `n` bubbles round a circle of radius r about (cx, cy), pixels, clockwise
-// from `turn` of a whole turn past the top, `places` places to the circle
-// (n of them by default); their colours follow `colours` round it (lower
-// case: small).
-void bubbleRing(LevelWriter& w, int32_t cx, int32_t cy, int32_t r, int32_t n, std::string_view colours,
-                bool fixed = true, double turn = 0, int32_t places = 0) {
-    for (int32_t i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * (turn + double(i) / (places > 0 ? places : n));
-        const char ch = colours[size_t(i) % colours.size()];
-        w.bubble(bubbleAt(cx + int32_t(std::lround(r * std::sin(a))), cy - int32_t(std::lround(r * std::cos(a))),
-                          colourOf(ch), ch < 'a', fixed));
-    }
 }
 
 }  // namespace

@@ -3,9 +3,6 @@
 // thrown in by moving spawners, lightning, the teleporter, fading pops with
 // four colours, shelves that tilt and swell, the paint shot, the crane, the
 // fade shot and the net, mixed in the last level.
-#include <cmath>
-#include <string_view>
-
 #include "content/SampleLevelKit.h"
 
 namespace content::sample {
@@ -26,12 +23,6 @@ LevelProperties waterProperties(int32_t goal, int32_t fx, int32_t fy, int32_t st
 }
 // Water that rises: misses float back up under the field.
 LevelProperties risingProperties(int32_t goal, int32_t mode = 0) { return waterProperties(goal, 0, -1, 10, mode); }
-
-// One bubble of the level's power-up list when play begins, then nothing:
-// the level's power-up chance must be its first (every spawn).
-void powerUpAtStart(LevelWriter& w, int32_t x, int32_t y) {
-    w.spawner({.kind = SpawnerKind::Field, .x = x, .y = y, .period = 0, .initialCount = 1, .colours = {3}});
-}
 
 // Fish: bubbles that enter at one side of the level every `period` ms while
 // the goal wants more, for a current to carry across.
