@@ -163,8 +163,8 @@ void addWorld0Levels(DesignedLevels& out) {
              [](LevelWriter& w) {
                  // A porthole of bubbles round the hole.
                  w.ring(12, 5, 5, 2);
-                 bubbleRing(w, 200, 96, 52, 9, "PPPGGGYYY");
-                 bubbleRing(w, 200, 96, 88, 15, "YYYYYPPPPPGGGGG");
+                 bubbleRing(w, 200, 96, 52, 9, "PGY");
+                 bubbleRing(w, 200, 96, 88, 15, "YYPPGGYYPPGGYYP");
              });
     addStage(out, 9,
              [](int32_t n) {
@@ -229,7 +229,7 @@ void addWorld0Levels(DesignedLevels& out) {
     addStage(out, 12,
              [](int32_t) {
                  LevelProperties p = baseProperties(0, 8);
-                 p.advanceSeconds = 90;
+                 p.advanceSeconds = 60;
                  p.flowStrength = 0;
                  return p;
              },

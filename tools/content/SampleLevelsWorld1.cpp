@@ -261,7 +261,7 @@ void addWorld1Levels(DesignedLevels& out) {
     addStage(out, 28,
              [](int32_t) {
                  LevelProperties p = waterProperties(30, 0, 0, 0, 10);
-                 p.advanceSeconds = 90;
+                 p.advanceSeconds = 75;
                  return p;
              },
              [](LevelWriter& w) {
@@ -352,7 +352,7 @@ void addWorld1Levels(DesignedLevels& out) {
     addStage(out, 32,
              [](int32_t n) {
                  LevelProperties p = shelfProperties(n - 1, 3);
-                 p.advanceSeconds = 80;
+                 p.advanceSeconds = 60;
                  p.powerUps = {8, 2, 1};
                  return p;
              },
@@ -362,6 +362,7 @@ void addWorld1Levels(DesignedLevels& out) {
                  w.dangerZone(0, 12, 25, 1, true);
                  shelfRows(w, 112,
                            {"  B V O B V O B V O", " V O B V O B V O B V", "O B V O B V O B V O B"});
+                 drawBubbles(w, {"P   P   P   P   P   P"}, {.x = 30, .y = 20, .dx = 17});
                  powerUpAtStart(w, 12, 2);
              });
 }
