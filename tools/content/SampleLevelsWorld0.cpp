@@ -306,6 +306,7 @@ void addWorld0Levels(DesignedLevels& out) {
                  // A lighthouse: its light on top of a tower of walls, the
                  // sea on both sides.
                  w.multicolourChance(25);
+                 w.nothing();  // a record that does nothing, as the format allows
                  w.wall(9, 5, 1, 7).wall(15, 5, 1, 7);
                  drawBubbles(w, {"Y Y Y", "Y * Y", " P P", "P P P", " Y Y"},
                              {.x = cellCentre(10), .y = cellCentre(2)});

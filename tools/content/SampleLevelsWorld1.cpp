@@ -360,6 +360,7 @@ void addWorld1Levels(DesignedLevels& out) {
                  // A tilting shelf of four colours over the line.
                  w.tilt(2, 2, 12, 6);
                  w.dangerZone(0, 12, 25, 1, true);
+                 w.marker();  // a record the game reads past, as the format allows
                  shelfRows(w, 112,
                            {"  B V O B V O B V O", " V O B V O B V O B V", "O B V O B V O B V O B"});
                  drawBubbles(w, {"P   P   P   P   P   P"}, {.x = 30, .y = 20, .dx = 17});
