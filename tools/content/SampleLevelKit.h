@@ -3,6 +3,7 @@
 // file of their own (SampleLevelsWorld<N>.cpp), keyed by level-data slot.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -37,56 +38,90 @@ void addWorld1Levels(DesignedLevels& out);
 void addWorld2Levels(DesignedLevels& out);
 void addWorld3Levels(DesignedLevels& out);
 
-// Bubbles laid out from a picture of the field, one character a cell
-// across and `rowStep` cells down: the first string is row `row`, its first
-// character column `column`. P G B Y V
-// O are big bubbles of colours 1 to 6 (pink, green, blue, yellow, violet,
-// orange) and p g b y v o small ones, * a big multicolour bubble, # a fixed
-// anchor (kind 7); anything else is an empty cell. Every bubble is placed at
-// its cell plus the tenths, fixed unless `fixed` is false.
+// A bubble record at a point of the level (pixels), as the cell and the
+// tenths of a cell that come nearest it.
+inline BubbleRecord bubbleAt(int32_t x, int32_t y, int32_t kind, bool big = true, bool fixed = true) {
+    const auto split = [](int32_t v, int32_t& cell, int32_t& tenths) {
+        cell = (v - 8) >> 4;  // cells start at c * 16 + 8
+        tenths = ((v - 8 - cell * 16) * 10 + 15) / 16;
+    };
+    BubbleRecord b{.kind = kind, .big = big, .fixed = fixed};
+    split(x, b.column, b.tenthsX);
+    split(y, b.row, b.tenthsY);
+    return b;
+}
+// The pixel centre of a cell.
+constexpr int32_t cellCentre(int32_t c) { return c * 16 + 8; }
+
+// The colour (kind) of a picture's character: P G B Y V O or their lower
+// case, * multicolour; 0 for anything else.
+inline int32_t pictureColour(char c) {
+    if (c == '*') return 8;
+    const size_t i = std::string_view("PGBYVO").find(char(c & ~0x20));
+    return i == std::string_view::npos ? 0 : int32_t(i) + 1;
+}
+
+// Bubbles laid out from a picture of the field, one character `dx` pixels
+// across and each string `dy` pixels below the one before: the first
+// character of the first string is centred on (x, y). P G B Y V O are big
+// bubbles of colours 1 to 6 (pink, green, blue, yellow, violet, orange) and
+// p g b y v o small ones, * a big multicolour bubble, # a fixed anchor
+// (kind 7); anything else is an empty place. The defaults lay a fixed field
+// on the cells, rows two cells apart, neighbours in a row two characters
+// apart; loose bubbles want some air between them (dx 18, dy 31 or more),
+// or their contacts throw them apart.
 struct Picture {
-    int32_t column = 0, row = 0;
-    int32_t rowStep = 2;
-    int32_t tenthsX = 0, tenthsY = 0;
+    int32_t x = cellCentre(2), y = cellCentre(3);
+    int32_t dx = 16, dy = 32;
     bool fixed = true;
     int32_t spawnArea = 0;
 };
 inline void drawBubbles(LevelWriter& w, std::initializer_list<const char*> rows, const Picture& at = {}) {
-    constexpr std::string_view colours = "PGBYVO";
-    int32_t row = at.row;
+    int32_t y = at.y;
     for (std::string_view line : rows) {
-        for (int32_t c = 0; c < int32_t(line.size()); ++c) {
-            const char ch = line[size_t(c)];
-            int32_t kind = 0;
-            bool big = true;
-            if (const size_t i = colours.find(ch); i != std::string_view::npos) {
-                kind = int32_t(i) + 1;
-            } else if (const size_t j = colours.find(char(ch - 'a' + 'A')); ch >= 'a' && j != std::string_view::npos) {
-                kind = int32_t(j) + 1;
-                big = false;
-            } else if (ch == '*') {
-                kind = 8;
-            } else if (ch == '#') {
-                kind = 7;
-            }
+        for (size_t c = 0; c < line.size(); ++c) {
+            const char ch = line[c];
+            const int32_t kind = ch == '#' ? 7 : pictureColour(ch);
             if (kind == 0) continue;
-            w.bubble({.column = at.column + c,
-                      .row = row,
-                      .kind = kind,
-                      .tenthsX = at.tenthsX,
-                      .tenthsY = at.tenthsY,
-                      .big = big,
-                      .fixed = at.fixed || kind == 7,
-                      .spawnArea = at.spawnArea});
+            BubbleRecord b = bubbleAt(at.x + int32_t(c) * at.dx, y, kind, ch < 'a', at.fixed || kind == 7);
+            b.spawnArea = at.spawnArea;
+            w.bubble(b);
         }
-        row += at.rowStep;
+        y += at.dy;
     }
 }
 
-}  // namespace content::sample
+// The plain bubbles (colours 1 to 6 and multicolour) of a level's bubble
+// records: what a field without spawners can give its pop goal.
+inline int32_t plainBubbles(const LevelWriter& w) {
+    const lang::Bytes bytes = w.build();
+    int32_t n = 0;
+    for (size_t at : w.recordOffsets()) {
+        constexpr int32_t BUBBLE = 1, KIND = 3;
+        if (int8_t(bytes[at]) != BUBBLE) continue;
+        const int32_t kind = int8_t(bytes[at + KIND]);
+        if ((kind >= 1 && kind <= 6) || kind == 8) ++n;
+    }
+    return n;
+}
 
-// TEMPORARY (levels-b): until levels-a's kit helpers are committed.
-namespace content::sample {
+// A stage whose properties follow from what it lays: `draw` writes every
+// record after the properties, `properties` makes them from the number of
+// plain bubbles `draw` lays.
+template <typename Properties, typename Draw>
+void addStage(DesignedLevels& out, int32_t slot, Properties properties, Draw draw) {
+    LevelWriter scratch(WIDTH, HEIGHT);
+    draw(scratch);
+    LevelWriter w(WIDTH, HEIGHT);
+    w.properties(properties(plainBubbles(scratch)));
+    draw(w);
+    out.emplace(slot, std::move(w));
+}
+
+// A field to clear: fixed pictures of bubbles; a shot that misses lands
+// loose and a gentle upward flow carries it back under the field, in the
+// launcher's sight, where soft contacts hold it. Without a spawner a goal of
+// every bubble but one has the field cleared.
 inline LevelProperties fieldProperties(int32_t goal, int32_t mode = 0) {
     LevelProperties p = baseProperties(0, mode);
     p.flowStrength = 10;
@@ -96,7 +131,25 @@ inline LevelProperties fieldProperties(int32_t goal, int32_t mode = 0) {
     p.popGoal = goal;
     return p;
 }
-inline void powerUpAtStart(LevelWriter& w, int32_t x, int32_t y, int32_t colour) {
-    w.spawner({.kind = SpawnerKind::Field, .x = x, .y = y, .period = 0, .initialCount = 1, .colours = {colour}});
+
+// One bubble of the level's power-up list when play begins, then nothing:
+// the level's power-up chance must be its first (every spawn).
+inline void powerUpAtStart(LevelWriter& w, int32_t x, int32_t y) {
+    w.spawner({.kind = SpawnerKind::Field, .x = x, .y = y, .period = 0, .initialCount = 1, .colours = {1}});
 }
+
+// `n` bubbles round a circle of radius r about (cx, cy), pixels, clockwise
+// from `turn` of a whole turn past the top, `places` places to the circle
+// (n of them by default); their colours follow `colours` round it (lower
+// case: small).
+inline void bubbleRing(LevelWriter& w, int32_t cx, int32_t cy, int32_t r, int32_t n, std::string_view colours,
+                       bool fixed = true, double turn = 0, int32_t places = 0) {
+    for (int32_t i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * (turn + double(i) / (places > 0 ? places : n));
+        const char ch = colours[size_t(i) % colours.size()];
+        w.bubble(bubbleAt(cx + int32_t(std::lround(r * std::sin(a))), cy - int32_t(std::lround(r * std::cos(a))),
+                          pictureColour(ch), ch < 'a', fixed));
+    }
+}
+
 }  // namespace content::sample

@@ -13,8 +13,8 @@ void addWorld2Levels(DesignedLevels& out) {
         w.properties(fieldProperties(11, 1));
         w.spawnArea({.id = 1, .speed = 5, .pauseSteps = 20, .points = {{4, 4}, {18, 4}}});
         w.spawnArea({.id = 2, .speed = 4, .pauseSteps = 20, .points = {{18, 9}, {4, 9}}});
-        drawBubbles(w, {" G Y", "B P B", " Y G"}, {.column = 2, .row = 3, .spawnArea = 1});
-        drawBubbles(w, {"P B Y P", " G P G"}, {.column = 16, .row = 9, .spawnArea = 2});
+        drawBubbles(w, {" G Y", "B P B", " Y G"}, {.x = cellCentre(2), .y = cellCentre(3), .spawnArea = 1});
+        drawBubbles(w, {"P B Y P", " G P G"}, {.x = cellCentre(16), .y = cellCentre(9), .spawnArea = 2});
         out.emplace(33, std::move(w));
     }
     {  // Floats under a ledge: the loose riders press against it and bob
@@ -23,8 +23,8 @@ void addWorld2Levels(DesignedLevels& out) {
         w.properties(fieldProperties(13, 1));
         w.wall(0, 1, 25, 1, -5, -5, true, 0);
         w.spawnArea({.id = 1, .speed = 1, .pauseSteps = 20, .points = {{12, 6}, {12, 5}}});
-        drawBubbles(w, {"Y  G  B  P  Y  G"}, {.column = 4, .row = 3, .fixed = false, .spawnArea = 1});
-        drawBubbles(w, {"P G P     B Y B", " B Y       G P"}, {.column = 5, .row = 7, .spawnArea = 1});
+        drawBubbles(w, {"Y  G  B  P  Y  G"}, {.x = cellCentre(4), .y = cellCentre(3), .fixed = false, .spawnArea = 1});
+        drawBubbles(w, {"P G P     B Y B", " B Y       G P"}, {.x = cellCentre(5), .y = cellCentre(7), .spawnArea = 1});
         out.emplace(34, std::move(w));
     }
 
@@ -80,7 +80,7 @@ void addWorld2Levels(DesignedLevels& out) {
         p.flowStrength = 6;
         p.flowY = 0;
         w.properties(p);
-        drawBubbles(w, {"G P       Y B", " B G     P Y"}, {.column = 6, .row = 3});
+        drawBubbles(w, {"G P       Y B", " B G     P Y"}, {.x = cellCentre(6), .y = cellCentre(3)});
         for (int32_t k = 0; k < 3; ++k)
             w.spawner({.kind = SpawnerKind::Group, .x = 3 + 9 * k, .y = 2, .period = 1500, .initialCount = 2,
                        .colours = {2 + k, 4, 1 + k}, .linkFactor = 72, .groupLimit = 5, .fastBelow = 2,
@@ -109,7 +109,7 @@ void addWorld2Levels(DesignedLevels& out) {
                         "       G P Y Y B V",
                         "      G G P Y B V V",
                     },
-                    {.row = 1});
+                    {.x = cellCentre(0), .y = cellCentre(1)});
         out.emplace(39, std::move(w));
     }
 
@@ -126,7 +126,7 @@ void addWorld2Levels(DesignedLevels& out) {
         w.properties(p);
         w.chain(1, 7, 23, 7, 24, 27, 1, 9, 23, 9);
         drawBubbles(w, {"P  G  B  Y  P  G", "  Y  B  G  P  Y", "B  P  Y  G  B  P"},
-                    {.column = 4, .row = 1, .fixed = false});
+                    {.x = cellCentre(4), .y = cellCentre(1), .fixed = false});
         out.emplace(40, std::move(w));
     }
     {  // Rain into a hammock: a spawner over the field drops bubbles of five
@@ -158,8 +158,8 @@ void addWorld2Levels(DesignedLevels& out) {
                         "  G V B * Y B V",
                         "   B P Y G P Y",
                     },
-                    {.column = 4, .row = 3});
-        powerUpAtStart(w, 12, 12, 3);
+                    {.x = cellCentre(4), .y = cellCentre(3)});
+        powerUpAtStart(w, 12, 12);
         out.emplace(42, std::move(w));
     }
     {  // Fifteen shots that sweep or freeze, at bubbles that take a colour
@@ -200,8 +200,8 @@ void addWorld2Levels(DesignedLevels& out) {
         w.properties(p);
         w.groupSlots(3);
         w.objectGroup(4, 12, 4, 6, 0, 0, 0).objectGroup(12, 14, 12, 8, 0, 0, 0).objectGroup(20, 12, 20, 6, 0, 0, 0);
-        drawBubbles(w, {"G Y B P V G Y B P V G", " P V G Y B P V G Y B"}, {.column = 2, .row = 1});
-        drawBubbles(w, {"Y  P  B  G  V  Y"}, {.column = 4, .row = 6, .fixed = false});
+        drawBubbles(w, {"G Y B P V G Y B P V G", " P V G Y B P V G Y B"}, {.x = cellCentre(2), .y = cellCentre(1)});
+        drawBubbles(w, {"Y  P  B  G  V  Y"}, {.x = cellCentre(4), .y = cellCentre(6), .fixed = false});
         out.emplace(45, std::move(w));
     }
     {  // Vines with splitters in them: a splitter sheds loose bubbles until
@@ -228,7 +228,7 @@ void addWorld2Levels(DesignedLevels& out) {
         w.properties(p);
         w.segments(0, 2, 0, 8, 5, 60, 16, true, 2);
         w.spawnArea({.id = 1, .speed = 3, .pauseSteps = 30, .points = {{4, 12}, {20, 12}}});
-        drawBubbles(w, {"# # #"}, {.column = 1, .row = 12, .spawnArea = 1});
+        drawBubbles(w, {"# # #"}, {.x = cellCentre(1), .y = cellCentre(12), .spawnArea = 1});
         out.emplace(47, std::move(w));
     }
     {  // Flowers, vines and a caravan of riders over a hammock.
@@ -248,7 +248,7 @@ void addWorld2Levels(DesignedLevels& out) {
         w.spawner({.kind = SpawnerKind::Group, .x = 19, .y = 2, .period = 1500, .initialCount = 3,
                    .colours = {5, 4, 3, 2, 1}, .linkFactor = 64, .groupLimit = 4});
         w.spawnArea({.id = 1, .speed = 3, .pauseSteps = 20, .points = {{9, 5}, {15, 5}}});
-        drawBubbles(w, {"P Y", " B"}, {.column = 10, .row = 3, .spawnArea = 1});
+        drawBubbles(w, {"P Y", " B"}, {.x = cellCentre(10), .y = cellCentre(3), .spawnArea = 1});
         out.emplace(48, std::move(w));
     }
 }

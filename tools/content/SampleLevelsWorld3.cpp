@@ -29,21 +29,12 @@ void addWorld3Levels(DesignedLevels& out) {
         p.flowStrength = 0;
         w.properties(p);
         w.arenaWithCircle(12, 10, 12, 10, 0, false, 16, 0, 40);
-        // Cell, tenths and colour of each bubble: the rim twelve fixed
-        // bubbles 80 pixels from the hub's centre, the hub seven loose ones.
-        struct Place {
-            int32_t column, row, tenthsX, tenthsY, kind;
-        };
-        constexpr Place rim[] = {{12, 1, 0, 0, 2}, {14, 1, 5, 7, 6}, {16, 3, 3, 5, 3},  {17, 6, 0, 0, 4},
-                                 {16, 8, 3, 5, 1}, {14, 10, 5, 3, 5}, {12, 11, 0, 0, 2}, {9, 10, 5, 3, 6},
-                                 {7, 8, 7, 5, 3},  {7, 6, 0, 0, 4},  {7, 3, 7, 5, 1},   {9, 1, 5, 7, 5}};
-        constexpr Place hub[] = {{12, 6, 0, 0, 4}, {14, 6, 2, 0, 1}, {9, 6, 8, 0, 3}, {13, 4, 1, 1, 6},
-                                 {10, 4, 9, 1, 2}, {13, 7, 1, 9, 5}, {10, 7, 9, 9, 1}};
-        for (const Place& b : rim)
-            w.bubble({.column = b.column, .row = b.row, .kind = b.kind, .tenthsX = b.tenthsX, .tenthsY = b.tenthsY,
-                      .fixed = true});
-        for (const Place& b : hub)
-            w.bubble({.column = b.column, .row = b.row, .kind = b.kind, .tenthsX = b.tenthsX, .tenthsY = b.tenthsY});
+        // The rim twelve fixed bubbles 80 pixels from the hub's centre, the
+        // hub seven loose ones.
+        constexpr int32_t CX = cellCentre(12), CY = cellCentre(6);
+        bubbleRing(w, CX, CY, 80, 12, "GOBYPVGOBYPV");
+        w.bubble(bubbleAt(CX, CY, 4, true, false));
+        bubbleRing(w, CX, CY, 36, 6, "POGVBP", false, 1.0 / 12);
         out.emplace(50, std::move(w));
     }
 
@@ -55,15 +46,15 @@ void addWorld3Levels(DesignedLevels& out) {
         p.flowStrength = 4;
         p.powerUps = {4};
         w.properties(p);
-        drawBubbles(w, {"# # # # # # # # # # # #"}, {.column = 1, .row = 1});
+        drawBubbles(w, {"# # # # # # # # # # # #"}, {.x = cellCentre(1), .y = cellCentre(1)});
         drawBubbles(w,
                     {
                         "P  G  B  Y  V  P  G",
                         "  V  Y  P  B  G  Y",
                         "B  P  G  V  Y  B  P",
                     },
-                    {.column = 3, .row = 4, .fixed = false});
-        powerUpAtStart(w, 12, 12, 2);
+                    {.x = cellCentre(3), .y = cellCentre(4), .fixed = false});
+        powerUpAtStart(w, 12, 12);
         out.emplace(51, std::move(w));
     }
     {  // Fifteen shots: a freezing one, a magnet, then plain ones, at a
@@ -74,7 +65,7 @@ void addWorld3Levels(DesignedLevels& out) {
         p.flowStrength = 4;
         p.powerUps = {4, 5};  // stored last first: the freeze comes first
         w.properties(p);
-        drawBubbles(w, {"Y Y P P G G B B Y Y V V", " V Y Y P P G G B B Y Y"}, {.column = 1, .row = 1});
+        drawBubbles(w, {"Y Y P P G G B B Y Y V V", " V Y Y P P G G B B Y Y"}, {.x = cellCentre(1), .y = cellCentre(1)});
         w.spawner({.kind = SpawnerKind::Field, .x = 4, .y = 7, .w = 16, .h = 1, .period = 1200, .initialCount = 8,
                    .colours = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5}, .fastBelow = 8,
                    .normalFrom = 16, .fastPeriod = 600});
@@ -97,7 +88,7 @@ void addWorld3Levels(DesignedLevels& out) {
                         "P P P G G G B B B Y Y Y",
                         " P P G G G B B B Y Y",
                     },
-                    {.column = 1, .row = 1});
+                    {.x = cellCentre(1), .y = cellCentre(1)});
         for (int32_t k = 0; k < 2; ++k)
             w.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 6, .period = 900, .initialCount = 8,
                        .colours = {1 + k, 1 + k, 1 + k, 4, 4, 4, 3 - k, 3 - k, 3 - k}});
@@ -111,9 +102,9 @@ void addWorld3Levels(DesignedLevels& out) {
         w.spawnArea({.id = 1, .speed = 4, .pauseSteps = 30, .points = {{3, 2}, {19, 2}}});
         w.spawnArea({.id = 2, .speed = 3, .pauseSteps = 30, .points = {{19, 6}, {3, 6}}});
         w.spawnArea({.id = 3, .speed = 3, .pauseSteps = 30, .points = {{3, 9}, {17, 9}}});
-        drawBubbles(w, {"Y P G", " B Y"}, {.column = 1, .row = 1, .spawnArea = 1});
-        drawBubbles(w, {"V G B", " P G"}, {.column = 19, .row = 5, .spawnArea = 2});
-        drawBubbles(w, {"B B V V"}, {.column = 1, .row = 9, .spawnArea = 3});
+        drawBubbles(w, {"Y P G", " B Y"}, {.x = cellCentre(1), .y = cellCentre(1), .spawnArea = 1});
+        drawBubbles(w, {"V G B", " P G"}, {.x = cellCentre(19), .y = cellCentre(5), .spawnArea = 2});
+        drawBubbles(w, {"B B V V"}, {.x = cellCentre(1), .y = cellCentre(9), .spawnArea = 3});
         out.emplace(54, std::move(w));
     }
 
@@ -136,7 +127,7 @@ void addWorld3Levels(DesignedLevels& out) {
                         "Y Y P  O O  Y V  G G",
                         "Y P P  O P  Y Y  G P",
                     },
-                    {.column = 2, .row = 1});
+                    {.x = cellCentre(2), .y = cellCentre(1)});
         out.emplace(55, std::move(w));
     }
 
@@ -165,8 +156,8 @@ void addWorld3Levels(DesignedLevels& out) {
         w.properties(p);
         w.groupSlots(4);
         w.objectGroup(3, 17, 3, 9, 0, 0, 0).objectGroup(8, 17, 8, 11, 0, 0, 1).objectGroup(16, 17, 16, 11, 0, 0, 1).objectGroup(21, 17, 21, 9, 0, 0, 0);
-        drawBubbles(w, {"O G Y B P V O G Y B P", " P V O G Y B P V O G"}, {.column = 2, .row = 1});
-        drawBubbles(w, {"Y  P  B  G  V  O"}, {.column = 4, .row = 6, .fixed = false});
+        drawBubbles(w, {"O G Y B P V O G Y B P", " P V O G Y B P V O G"}, {.x = cellCentre(2), .y = cellCentre(1)});
+        drawBubbles(w, {"Y  P  B  G  V  O"}, {.x = cellCentre(4), .y = cellCentre(6), .fixed = false});
         out.emplace(57, std::move(w));
     }
 
@@ -184,7 +175,7 @@ void addWorld3Levels(DesignedLevels& out) {
                         "  G B Y V O P G B Y V",
                         "   P O G Y B V P O G",
                     },
-                    {.column = 1, .row = 1});
+                    {.x = cellCentre(1), .y = cellCentre(1)});
         out.emplace(58, std::move(w));
     }
     {  // Bursting carriers among vines of six colours.
@@ -231,9 +222,9 @@ void addWorld3Levels(DesignedLevels& out) {
         w.properties(p);
         w.wall(0, 8, 9, 1).wall(16, 8, 9, 1);
         w.teleporter(10, 10, 5, 1, 2, 4, 21, 1, 0);
-        drawBubbles(w, {"P G B Y V O P G B Y V O", " O V Y B G P O V Y B G"}, {.column = 1, .row = 1});
-        drawBubbles(w, {"Y B", " G"}, {.column = 3, .row = 10});
-        drawBubbles(w, {"V O", " P"}, {.column = 19, .row = 10});
+        drawBubbles(w, {"P G B Y V O P G B Y V O", " O V Y B G P O V Y B G"}, {.x = cellCentre(1), .y = cellCentre(1)});
+        drawBubbles(w, {"Y B", " G"}, {.x = cellCentre(3), .y = cellCentre(10)});
+        drawBubbles(w, {"V O", " P"}, {.x = cellCentre(19), .y = cellCentre(10)});
         out.emplace(61, std::move(w));
     }
     {  // Riders on two lifts and a floor that tilts under the weight.
@@ -243,9 +234,9 @@ void addWorld3Levels(DesignedLevels& out) {
         w.tilt(2, 4, 6, 3);
         w.spawnArea({.id = 1, .speed = 4, .pauseSteps = 24, .points = {{4, 3}, {4, 7}}});
         w.spawnArea({.id = 2, .speed = 4, .pauseSteps = 24, .points = {{20, 7}, {20, 3}}});
-        drawBubbles(w, {"P G B", " Y V"}, {.column = 2, .row = 2, .spawnArea = 1});
-        drawBubbles(w, {"O B Y", " G P"}, {.column = 18, .row = 6, .spawnArea = 2});
-        drawBubbles(w, {"V O P G B Y"}, {.column = 7, .row = 3});
+        drawBubbles(w, {"P G B", " Y V"}, {.x = cellCentre(2), .y = cellCentre(2), .spawnArea = 1});
+        drawBubbles(w, {"O B Y", " G P"}, {.x = cellCentre(18), .y = cellCentre(6), .spawnArea = 2});
+        drawBubbles(w, {"V O P G B Y"}, {.x = cellCentre(7), .y = cellCentre(3)});
         out.emplace(62, std::move(w));
     }
 
@@ -260,7 +251,7 @@ void addWorld3Levels(DesignedLevels& out) {
         p.popReach = 3;
         w.properties(p);
         w.arenaPair(12, 5, 12, 7, 10, 30, 16, 100, false);
-        drawBubbles(w, {"O O P P G G B B Y Y V V", " O P P G G B B Y Y V"}, {.column = 1, .row = 1});
+        drawBubbles(w, {"O O P P G G B B Y Y V V", " O P P G G B B Y Y V"}, {.x = cellCentre(1), .y = cellCentre(1)});
         for (int32_t x : {3, 21})
             w.spawner({.kind = SpawnerKind::Travelling, .x = x, .y = 6, .w = 0, .h = 0, .period = 1500,
                        .initialCount = 6, .colours = {x == 3 ? 2 : 6, x == 3 ? 2 : 6, 4, 4, 1, 1}, .ringQuarter = 10,

@@ -4,9 +4,10 @@
 // are within the screen's height (the levels are the screen's width; bodies
 // that enter from a side may still be beside it), and no level is lost
 // before its first shot; the default fields also hang in place for a minute
-// without one. (SampleLevelPlayTest plays them.)
+// without one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include "LevelFixtures.h"
-#include "StagePlay.h"
 #include "ViewFixture.h"
 #include "content/SampleContent.h"
 #include "game/world/Entity.h"
@@ -46,6 +46,27 @@ protected:
     world::GameWorld world{world::GameWorld::Unbuilt{}};
 };
 
+// Which bubbles of a started level stand within the screen's height.
+struct InView {
+    int32_t bubbles = 0, shown = 0;
+    std::string hidden;
+};
+
+InView bubblesInView(const GameView& v) {
+    InView out;
+    for (int32_t i = 0; i < EntityPool::entityCount; ++i) {
+        const Entity& e = *EntityPool::entities[size_t(i)];
+        if (!e.isPlainBubble() || !e.hasFlags(Entity::FLAG_IN_PLAY)) continue;
+        ++out.bubbles;
+        const int32_t y = GameView::toViewPixels(e.y >> 16) - v.scrollY;
+        if (y >= 0 && y < v.viewHeight)
+            ++out.shown;
+        else
+            out.hidden += " " + std::to_string(y);
+    }
+    return out;
+}
+
 // Every stage of every level, started as the level screen starts it; `run`
 // gets the stage's description and its slot.
 template <typename Run>
@@ -68,6 +89,18 @@ void forEveryStage(Run run) {
     }
 }
 
+TEST_F(SampleLevelStart, TheBubblesAreOnTheScreenWhenPlayBegins) {
+    forEveryStage([&](const std::string& what, int32_t) {
+        // The opening camera's three seconds, then two of play without a
+        // shot: the scroll rests on the launcher.
+        for (int32_t t = 0; t < 5000; t += 40) world.updateWorld(40);
+        ASSERT_EQ(GameWorld::gameMode, GameWorld::MODE_PLAY) << what;
+        const InView in = bubblesInView(*view);
+        EXPECT_GT(in.bubbles, 0) << what;
+        EXPECT_EQ(in.shown, in.bubbles) << what << ", screen rows off the screen:" << in.hidden;
+    });
+}
+
 // The plain bubbles in play by serial number, with their pixel positions.
 std::map<int32_t, std::pair<int32_t, int32_t>> plainBubbles() {
     std::map<int32_t, std::pair<int32_t, int32_t>> out;
@@ -76,17 +109,6 @@ std::map<int32_t, std::pair<int32_t, int32_t>> plainBubbles() {
         if (e.isPlainBubble() && e.hasFlags(Entity::FLAG_IN_PLAY)) out[e.serial] = {e.x >> 16, e.y >> 16};
     }
     return out;
-}
-
-TEST_F(SampleLevelStart, TheBubblesAreOnTheScreenWhenPlayBegins) {
-    forEveryStage([&](const std::string& what, int32_t) {
-        // The opening camera's three seconds, then two of play without a
-        // shot: the scroll rests on the launcher.
-        for (int32_t t = 0; t < 5000; t += 40) world.updateWorld(40);
-        ASSERT_EQ(GameWorld::gameMode, GameWorld::MODE_PLAY) << what;
-        EXPECT_FALSE(plainBubbles().empty()) << what;
-        for (const std::string& off : testsupport::play::offScreenBubbles()) ADD_FAILURE() << what << ": " << off;
-    });
 }
 
 // A default field hangs where it was laid out until a shot pops it: a
@@ -116,6 +138,67 @@ TEST_F(SampleLevelStart, TheDefaultFieldsHangForAMinuteWithoutAShot) {
         }
     });
     EXPECT_GT(defaults, 0);
+}
+
+// Whether a shot from the launcher to `target` meets no other circle first.
+bool inSight(const Entity& target) {
+    const double lx = GameWorld::launcherPosX, ly = GameWorld::launcherPosY;
+    const double dx = (target.x >> 16) - lx, dy = (target.y >> 16) - ly, len2 = dx * dx + dy * dy;
+    for (int32_t i = 0; i < EntityPool::entityCount; ++i) {
+        const Entity& o = *EntityPool::entities[size_t(i)];
+        if (&o == &target || o.type != Entity::TYPE_CIRCLE || !o.hasFlags(Entity::FLAG_IN_PLAY) ||
+            o.hasFlags(Entity::FLAG_FLYING))
+            continue;
+        const double ox = (o.x >> 16) - lx, oy = (o.y >> 16) - ly;
+        const double t = std::clamp((ox * dx + oy * dy) / len2, 0.0, 1.0);
+        const double ex = ox - t * dx, ey = oy - t * dy, reach = o.radius + 12;
+        if (t < 1 && ex * ex + ey * ey < reach * reach) return false;
+    }
+    return true;
+}
+
+// A player who aims each shot at the lowest bubble in sight of the
+// launcher's colour (or, with none, at the lowest bubble in sight) clears
+// both stages of world 0's level 1, the first fields to clear: the goal is
+// reachable with the colours the field offers, and the shots that miss rise
+// against the field instead of coming down onto the launcher.
+TEST_F(SampleLevelStart, AnAimingPlayerClearsTheFirstFields) {
+    forEveryStage([&](const std::string& what, int32_t) {
+        if (GameWorld::currentWorld != 0 || GameWorld::currentLevel != 1) return;
+        int32_t shots = 0;
+        const auto over = [] {
+            return GameWorld::gameMode == GameWorld::MODE_FAILED || GameWorld::gameMode == GameWorld::MODE_COMPLETE ||
+                   GameWorld::gameMode == GameWorld::MODE_STAGE_CLEARED;
+        };
+        for (int32_t t = 0; t < 180000 && !over(); t += 40) {
+            if (GameWorld::gameMode == GameWorld::MODE_PLAY && GameWorld::canFire()) {
+                const Entity *target = nullptr, *any = nullptr;
+                for (int32_t i = 0; i < EntityPool::entityCount; ++i) {
+                    const Entity& e = *EntityPool::entities[size_t(i)];
+                    if (!e.isPlainBubble() || !e.hasFlags(Entity::FLAG_IN_PLAY) || e.hasFlags(Entity::FLAG_FLYING) ||
+                        !inSight(e))
+                        continue;
+                    if (e.kind == GameWorld::currentColour && (!target || e.y > target->y)) target = &e;
+                    if (!any || e.y > any->y) any = &e;
+                }
+                if (!target) target = any;
+                if (target) {
+                    // A turn from straight up, to the left negative.
+                    int32_t a = GameWorld::angleToPoint(GameView::toViewPixels(target->x >> 16),
+                                                        GameView::toViewPixels(target->y >> 16)) >>
+                                16;
+                    if (a > 256) a -= 512;
+                    GameWorld::aimAngle = a << 16;
+                    GameWorld::levelEvents |= 0x10;  // fire
+                    ++shots;
+                }
+            }
+            world.updateWorld(40);
+        }
+        EXPECT_EQ(GameWorld::gameMode, GameWorld::MODE_STAGE_CLEARED)
+            << what << " in mode " << GameWorld::gameMode << " after " << shots << " shots, " << GameWorld::bubblesPopped << " popped of a goal of "
+            << GameWorld::popGoal << ", " << GameWorld::bubbleCount << " left";
+    });
 }
 
 }  // namespace
