@@ -216,27 +216,35 @@ void addWorld3Levels(DesignedLevels& out) {
     }
 
     // Level 8: across the city.
-    {  // A shot into the tunnel comes out over the roofs.
+    {  // A walled yard at the top that no shot reaches but through the
+       // tunnel: a shot into its mouth by the kerb comes out inside, rising.
         LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = fieldProperties(24, 1);
-        w.properties(p);
-        w.wall(0, 8, 9, 1).wall(16, 8, 9, 1);
-        w.teleporter(10, 10, 5, 1, 2, 4, 21, 1, 0);
-        drawBubbles(w, {"P G B Y V O P G B Y V O", " O V Y B G P O V Y B G"}, {.x = cellCentre(1), .y = cellCentre(1)});
-        drawBubbles(w, {"Y B", " G"}, {.x = cellCentre(3), .y = cellCentre(10)});
-        drawBubbles(w, {"V O", " P"}, {.x = cellCentre(19), .y = cellCentre(10)});
+        w.properties(fieldProperties(22, 1));
+        w.wall(6, 0, 1, 7).wall(18, 0, 1, 7).wall(6, 7, 13, 1);
+        w.teleporter(1, 11, 3, 1, 8, 5, 9, 1, 0);
+        // Two posts mark the tunnel's mouth; shots pass them.
+        w.wall(0, 10, 1, 2, 0, 0, false).wall(4, 10, 1, 2, 0, 0, false);
+        drawBubbles(w, {"V O P G B", " G B V O"}, {.x = cellCentre(8), .y = cellCentre(1)});
+        drawBubbles(w, {"P Y", " G", "B O"}, {.x = cellCentre(1), .y = cellCentre(1)});
+        drawBubbles(w, {"Y B", " V", "O P"}, {.x = cellCentre(20), .y = cellCentre(1)});
+        drawBubbles(w, {"Y G V O B P Y G"}, {.x = cellCentre(5), .y = cellCentre(10)});
         out.emplace(61, std::move(w));
     }
-    {  // Riders on two lifts and a floor that tilts under the weight.
+    {  // Loose bubbles on a floor that tilts under their weight, lifts of
+       // fixed riders going up and down over it.
         LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = fieldProperties(12, 3);
+        LevelProperties p = fieldProperties(17, 3);
+        p.flowStrength = 8;
+        p.flowY = 0;  // towards the launcher, onto the floor
+        p.advanceSeconds = 120;
+        p.shotsPerAdvance = 40;
         w.properties(p);
-        w.tilt(2, 4, 6, 3);
-        w.spawnArea({.id = 1, .speed = 4, .pauseSteps = 24, .points = {{4, 3}, {4, 7}}});
-        w.spawnArea({.id = 2, .speed = 4, .pauseSteps = 24, .points = {{20, 7}, {20, 3}}});
-        drawBubbles(w, {"P G B", " Y V"}, {.x = cellCentre(2), .y = cellCentre(2), .spawnArea = 1});
-        drawBubbles(w, {"O B Y", " G P"}, {.x = cellCentre(18), .y = cellCentre(6), .spawnArea = 2});
-        drawBubbles(w, {"V O P G B Y"}, {.x = cellCentre(7), .y = cellCentre(3)});
+        w.tilt(2, 3, 9, 8);
+        w.spawnArea({.id = 1, .speed = 3, .pauseSteps = 24, .points = {{4, 2}, {4, 5}}});
+        w.spawnArea({.id = 2, .speed = 3, .pauseSteps = 24, .points = {{20, 5}, {20, 2}}});
+        drawBubbles(w, {"P G B", " Y V"}, {.x = cellCentre(2), .y = cellCentre(1), .spawnArea = 1});
+        drawBubbles(w, {"O B Y", " G P"}, {.x = cellCentre(18), .y = cellCentre(4), .spawnArea = 2});
+        drawBubbles(w, {"V  O  P  G  B  Y", "  G  Y  O  V  P"}, {.x = cellCentre(4), .y = cellCentre(5), .fixed = false});
         out.emplace(62, std::move(w));
     }
 
