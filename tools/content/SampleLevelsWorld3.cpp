@@ -204,13 +204,13 @@ void addWorld3Levels(DesignedLevels& out) {
         p.shotsPerAdvance = 80;
         p.popReach = 4;
         w.properties(p);
-        w.arenaPair(12, 6, 12, 7, 8, 28, 16, 100, false);
+        w.arenaPair(12, 6, 12, 7, 8, 28, 16, 127, false);
         for (int32_t x : {4, 20})
-            w.spawner({.kind = SpawnerKind::Travelling, .x = x, .y = 3, .w = 0, .h = 0, .period = 1600,
-                       .initialCount = 6, .colours = {x == 4 ? 1 : 5, x == 4 ? 1 : 5, 3, 3}, .ringQuarter = 10,
-                       .endX = x, .endY = 3, .stopLinks = 6});
+            w.spawner({.kind = SpawnerKind::Travelling, .x = x, .y = 3, .w = 0, .h = 0, .period = 2500,
+                       .initialCount = 5, .colours = {x == 4 ? 1 : 5, x == 4 ? 1 : 5, 3, 3}, .ringQuarter = 10,
+                       .endX = x, .endY = 3, .stopLinks = 5});
         for (int32_t k = 0; k < 2; ++k)
-            w.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 6, .period = 900, .initialCount = 8,
+            w.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 6, .period = 800, .initialCount = 8,
                        .colours = {1 + k, 1 + k, 1 + k, 4, 4, 4, 3, 3, 3, 6 - k, 6 - k, 6 - k}});
         out.emplace(60, std::move(w));
     }
