@@ -207,7 +207,7 @@ void addWorld2Levels(DesignedLevels& out) {
     {  // Vines with splitters in them: a splitter sheds loose bubbles until
        // the vine is cut above it; what falls, the launcher's sink takes.
         LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = fieldProperties(18, 1);
+        LevelProperties p = fieldProperties(24, 1);
         p.flowStrength = 14;
         p.flowY = 0;  // towards the launcher
         w.properties(p);
@@ -233,7 +233,7 @@ void addWorld2Levels(DesignedLevels& out) {
     }
     {  // Flowers, vines and a caravan of riders over a hammock.
         LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = fieldProperties(26, 4);
+        LevelProperties p = fieldProperties(34, 4);
         p.flowStrength = 10;
         p.flowY = 0;
         p.advanceSeconds = 100;

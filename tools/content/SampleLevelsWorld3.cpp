@@ -98,13 +98,13 @@ void addWorld3Levels(DesignedLevels& out) {
     {  // Cable cars: three cars of fixed riders run along their cables, each
        // at its own pace.
         LevelWriter w(WIDTH, HEIGHT);
-        w.properties(fieldProperties(11, 1));
+        w.properties(fieldProperties(17, 1));
         w.spawnArea({.id = 1, .speed = 4, .pauseSteps = 30, .points = {{3, 2}, {19, 2}}});
-        w.spawnArea({.id = 2, .speed = 3, .pauseSteps = 30, .points = {{19, 6}, {3, 6}}});
-        w.spawnArea({.id = 3, .speed = 3, .pauseSteps = 30, .points = {{3, 9}, {17, 9}}});
-        drawBubbles(w, {"Y P G", " B Y"}, {.x = cellCentre(1), .y = cellCentre(1), .spawnArea = 1});
-        drawBubbles(w, {"V G B", " P G"}, {.x = cellCentre(19), .y = cellCentre(5), .spawnArea = 2});
-        drawBubbles(w, {"B B V V"}, {.x = cellCentre(1), .y = cellCentre(9), .spawnArea = 3});
+        w.spawnArea({.id = 2, .speed = 3, .pauseSteps = 30, .points = {{19, 5}, {3, 5}}});
+        w.spawnArea({.id = 3, .speed = 4, .pauseSteps = 20, .points = {{3, 8}, {17, 8}}});
+        drawBubbles(w, {"Y P G", " B Y"}, {.x = cellCentre(1), .y = cellCentre(0), .spawnArea = 1});
+        drawBubbles(w, {"V G B", " P G"}, {.x = cellCentre(19), .y = cellCentre(4), .spawnArea = 2});
+        drawBubbles(w, {"B B V V P", " Y G O"}, {.x = cellCentre(1), .y = cellCentre(8), .spawnArea = 3});
         out.emplace(54, std::move(w));
     }
 
@@ -180,7 +180,7 @@ void addWorld3Levels(DesignedLevels& out) {
     }
     {  // Bursting carriers among vines of six colours.
         LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = fieldProperties(24, 1);
+        LevelProperties p = fieldProperties(32, 1);
         p.flowStrength = 8;
         p.flowY = 0;
         p.powerUpChance = 3;
