@@ -3,20 +3,23 @@
 // the others apart by what ended them (the launcher line, the danger zone,
 // shots spent below the goal, time spent, no shot to fire, a stage that
 // ends before the first shot) and reports riders that leave the field and
-// bubbles off the screen when play begins.
+// bubbles off the screen when play begins; the static check of the content
+// agrees with the play where it can tell.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "LevelFixtures.h"
 #include "StagePlay.h"
 #include "content/Levels.h"
+#include "content/StageEnds.h"
 #include "game/world/EntityPool.h"
-#include "game/world/TuningTables.h"
 
 namespace viewtest {
 namespace {
 
+namespace levels = testsupport::levels;
 using content::BubbleRecord;
 using content::LevelProperties;
 using content::LevelWriter;
@@ -33,10 +36,9 @@ constexpr int32_t ROW_BUBBLES = 10;
 // A field as wide as the screen: two rows of fixed bubbles of three
 // colours, an upward flow that keeps missed shots against them, the
 // launcher on row 16 of 19 (row 27 of 30 in a tall field).
-LevelWriter field(int32_t kind, int32_t goal, int32_t height = 19) {
-    LevelWriter w(25, height);
-    LevelProperties p;
-    p.levelKind = kind;
+LevelWriter field(int32_t kind, int32_t goal, int32_t height = levels::SCREEN_ROWS) {
+    LevelWriter w(levels::SCREEN_COLUMNS, height);
+    LevelProperties p = levels::screenField(kind);
     p.launcherY = height - 3;
     p.viewH = height;
     p.popGoal = goal;
@@ -90,10 +92,8 @@ std::vector<Case> cases() {
     }
     {
         // As many bubbles as the pool holds: a fire press fires nothing.
-        LevelWriter w(25, 19);
-        LevelProperties p;
-        p.launcherY = 16;
-        p.viewH = 19;
+        LevelWriter w(levels::SCREEN_COLUMNS, levels::SCREEN_ROWS);
+        LevelProperties p = levels::screenField();
         p.popGoal = 4;
         w.properties(p);
         for (int32_t i = 0; i < world::EntityPool::MAX_ENTITIES; ++i)
@@ -101,10 +101,8 @@ std::vector<Case> cases() {
         out.push_back({"a field that fills the pool", w, Outcome::NoShotPossible, ""});
     }
     {
-        LevelWriter w(25, 19);
-        LevelProperties p;
-        p.launcherY = 16;
-        p.viewH = 19;
+        LevelWriter w(levels::SCREEN_COLUMNS, levels::SCREEN_ROWS);
+        LevelProperties p = levels::screenField();
         p.levelMode = 9;
         w.properties(p);
         w.segments(0, 4, 0, 10, 3, 0, 0, false, 2);
@@ -117,16 +115,12 @@ TEST(StagePlay, ThePlayerClearsEachKindAndTheBenchTellsWhatEndedTheOthers) {
     const std::vector<Case> all = cases();
     content::LevelData data;
     for (size_t i = 0; i < all.size(); ++i) data.slot(int32_t(i + 1), all[i].level);
-    PlayBench bench(data.build());
+    const lang::Bytes levelData = data.build();
+    PlayBench bench(levelData);
     const StageLimits limits{.playMs = 60000, .shots = 60, .idleMs = 10000};
     for (size_t i = 0; i < all.size(); ++i) {
         const Case& c = all[i];
-        // Slots 1 to 16 are world 0's: the first stage of level 3, the
-        // first and second of level 1, and so on.
-        StageId id{};
-        for (int32_t l = 0; l < 9; ++l)
-            for (int32_t s = 0; s < world::TuningTables::worldLevels[0][size_t(l)].size(); ++s)
-                if (world::TuningTables::worldLevels[0][size_t(l)][s] == int32_t(i + 1)) id = {0, l, s};
+        const StageId id = testsupport::play::stageOfSlot(int32_t(i + 1));
         const StageResult r = bench.play(id, 3, limits);
         std::string faults;
         for (const std::string& f : r.faults) faults += "\n  " + f;
@@ -142,6 +136,15 @@ TEST(StagePlay, ThePlayerClearsEachKindAndTheBenchTellsWhatEndedTheOthers) {
         } else {
             ASSERT_FALSE(r.faults.empty());
             EXPECT_EQ(r.faults.front().rfind(c.fault, 0), 0u);
+        }
+        // The static check never refuses a stage the player clears, and
+        // refuses the goal no field can reach and the rider it carries off.
+        const std::vector<std::string> cannotEnd = content::stageEndFaults(levelData, id.world, id.level, id.stage);
+        if (r.outcome == Outcome::Cleared && c.fault.empty()) {
+            EXPECT_TRUE(cannotEnd.empty()) << cannotEnd.front();
+        }
+        if (c.outcome == Outcome::TimeOut || c.fault.rfind("entities that left", 0) == 0) {
+            EXPECT_FALSE(cannotEnd.empty());
         }
     }
 }

@@ -21,7 +21,6 @@
 #include "WorldSnapshot.h"
 #include "content/Levels.h"
 #include "game/view/GameView.h"
-#include "game/world/TuningTables.h"
 #include "profile/lcdui/Graphics.h"
 #include "profile/lcdui/Image.h"
 
@@ -124,11 +123,8 @@ TEST(WorldSnapshotFields, EveryFieldOfTheWorldAndTheSeamIsHeldOrLeftOutByName) {
 // A level of kind 1 whose list holds one power-up kind, which the level
 // start arms: a row of fixed bubbles and a field spawner under it.
 LevelWriter powerUpLevel(int32_t kind) {
-    LevelWriter w(25, 19);
-    LevelProperties p;
-    p.levelKind = 1;
-    p.launcherY = 16;
-    p.viewH = 19;
+    LevelWriter w(levels::SCREEN_COLUMNS, levels::SCREEN_ROWS);
+    LevelProperties p = levels::screenField(1);
     p.powerUps = {kind};
     w.properties(p);
     for (int32_t i = 0; i < 8; ++i)
@@ -140,11 +136,9 @@ LevelWriter powerUpLevel(int32_t kind) {
 // Mode 4 stretches a chain between its targets; mode 7 moves object groups
 // to theirs; both with a timed advance.
 LevelWriter movingObjects(int32_t mode) {
-    LevelWriter w(25, 19);
-    LevelProperties p;
+    LevelWriter w(levels::SCREEN_COLUMNS, levels::SCREEN_ROWS);
+    LevelProperties p = levels::screenField();
     p.levelMode = mode;
-    p.launcherY = 16;
-    p.viewH = 19;
     p.advanceSeconds = 8;
     p.shotsPerAdvance = 3;
     p.popGoal = 6;
@@ -184,15 +178,6 @@ std::vector<Fixture> everyMechanic() {
     return out;
 }
 
-// The stage that plays `slot`.
-StageId stageOf(int32_t slot) {
-    for (int32_t w = 0; w < world::TuningTables::WORLDS; ++w)
-        for (int32_t l = 0; l < world::TuningTables::LEVELS_PER_WORLD; ++l)
-            for (int32_t s = 0; s < world::TuningTables::worldLevels[size_t(w)][size_t(l)].size(); ++s)
-                if (world::TuningTables::worldLevels[size_t(w)][size_t(l)][s] == slot) return {w, l, s};
-    throw std::logic_error("no stage plays slot " + std::to_string(slot));
-}
-
 ::testing::AssertionResult same(const WorldSnapshot& actual, const WorldSnapshot& expected) {
     const std::vector<std::string> d = actual.differences(expected);
     if (d.empty()) return ::testing::AssertionSuccess();
@@ -227,7 +212,7 @@ TEST_F(WorldSnapshotRestore, ARestoredWorldAdvancesAsTheOriginalWhateverHappened
     graphics->setClip(0, 0, 800, 600);
     for (size_t i = 0; i < fixtures.size(); ++i) {
         SCOPED_TRACE(fixtures[i].name);
-        bench->start(stageOf(int32_t(i + 1)), 7);
+        bench->start(testsupport::play::stageOfSlot(int32_t(i + 1)), 7);
         run(3400);  // the opening camera
         ScriptedPlayer player(bench->world, {.coarseStep = 12, .refined = 1, .horizonMs = 1500});
         WorldControls controls(bench->world);

@@ -31,12 +31,19 @@ constexpr double CLEARED = 1e9, LOST = -1e9, MISSED_GOAL = -5e8;
 constexpr double PER_POP = 1000;
 constexpr double DANGER = 2e5;
 constexpr double PER_BUBBLE_LEFT = 150;
+// A small bubble (a shot that landed) takes a hit to grow before one pops it.
+constexpr double PER_SMALL_BUBBLE = 400;
 constexpr double PER_NEIGHBOUR = 120;
 constexpr double POWER_UP_READY = 1500;
-// A resting bubble closer than this to where the launcher line starts
-// costs PER_PIXEL_CLOSE for each pixel closer (pixels).
+// In level kinds 0 and 3 a resting bubble closer than this to where the
+// launcher line starts costs PER_PIXEL_CLOSE for each pixel closer (pixels).
 constexpr int32_t CLOSE_MARGIN = 80;
 constexpr double PER_PIXEL_CLOSE = 300;
+// The special levels' progress: a phase of level mode 12 passed, and the
+// special rule switched off by a hit on its target (modes 8, 9, 10, 12),
+// which lets the next shots pop.
+constexpr double PER_PHASE = 2e5;
+constexpr double RULE_OFF = 4000;
 // The launcher's danger reach beyond a bubble's radius (the survey's).
 constexpr int32_t LAUNCHER_REACH = 50;
 
@@ -70,8 +77,14 @@ bool sameColour(int32_t a, int32_t b) {
     return a == b || a == Entity::KIND_MULTICOLOUR || b == Entity::KIND_MULTICOLOUR;
 }
 
+// What the value compares with: the special level's state before the shot.
+struct Before {
+    int32_t phase;
+    bool ruleOff;
+};
+
 // The value of the field as it stands.
-double fieldValue() {
+double fieldValue(const Before& before) {
     const int32_t mode = GameWorld::gameMode;
     if (mode == GameWorld::MODE_FAILED) return LOST + GameWorld::playTime;
     if (mode == GameWorld::MODE_STAGE_CLEARED || mode == GameWorld::MODE_COMPLETE) {
@@ -79,18 +92,23 @@ double fieldValue() {
         return (goalMet ? CLEARED : MISSED_GOAL) + PER_POP * GameWorld::bubblesPopped;
     }
     double v = PER_POP * GameWorld::bubblesPopped;
+    if (GameWorld::levelMode == 12) v += PER_PHASE * (GameWorld::specialPhase - before.phase);
+    if (GameWorld::isSpecialLevelMode() && GameWorld::levelMode != 11 && GameWorld::modeRuleOff && !before.ruleOff)
+        v += RULE_OFF;
     if (GameWorld::dangerFlag) v -= DANGER * (1 + GameWorld::dangerClock / 1000.0);
     if (GameWorld::activePowerUp != GameWorld::NO_POWER_UP || GameWorld::armedPowerUp != GameWorld::NO_POWER_UP)
         v += POWER_UP_READY;
 
     const int32_t lx = GameWorld::launcherX(false, false), ly = GameWorld::launcherY(false, false);
+    const bool launcherLine = GameWorld::levelKind == 0 || GameWorld::levelKind == 3;
     std::vector<const Entity*> resting;
     for (int32_t i = 0; i < EntityPool::entityCount; ++i) {
         const Entity& e = *EntityPool::entities[size_t(i)];
         if (!e.isPlainBubble() || !e.hasFlags(Entity::FLAG_IN_PLAY) || e.hasFlags(Entity::FLAG_FLYING)) continue;
         resting.push_back(&e);
+        if (e.radius < Entity::FULL_RADIUS) v -= PER_SMALL_BUBBLE;
         const int32_t d = GameWorld::approxDistance(lx - (e.x >> 16), ly - (e.y >> 16)) - e.radius - LAUNCHER_REACH;
-        if (d < CLOSE_MARGIN) v -= PER_PIXEL_CLOSE * (CLOSE_MARGIN - d);
+        if (launcherLine && d < CLOSE_MARGIN) v -= PER_PIXEL_CLOSE * (CLOSE_MARGIN - d);
     }
     if (!shotLimited()) v -= PER_BUBBLE_LEFT * double(resting.size());
     for (size_t i = 0; i < resting.size(); ++i)
@@ -166,6 +184,7 @@ void ScriptedPlayer::makeMove(const Move& move, Controls& controls) {
 }
 
 std::optional<double> ScriptedPlayer::tryMove(const Move& move) {
+    const Before before{GameWorld::specialPhase, GameWorld::modeRuleOff};
     ++simulations;
     if (!aimPoint(move.angle)) return std::nullopt;
     WorldControls controls(world_);
@@ -186,7 +205,7 @@ std::optional<double> ScriptedPlayer::tryMove(const Move& move) {
             GameWorld::activePowerUp == GameWorld::NO_POWER_UP)
             break;
     }
-    return fieldValue();
+    return fieldValue(before);
 }
 
 std::optional<Move> ScriptedPlayer::chooseMove() {
@@ -211,6 +230,9 @@ std::optional<Move> ScriptedPlayer::chooseMove() {
         const auto attempt = [&](const Move& m) {
             if (std::any_of(tried.begin(), tried.end(), [&](const Tried& t) { return t.move == m; })) return;
             const std::optional<double> v = tryMove(m);
+            if (getenv("FF_TRACE_TRIES"))
+                std::fprintf(stderr, "    try %d%s: %s %.0f popped %d mode %d\n", m.angle, m.swap ? " swapped" : "",
+                             v ? "value" : "no shot", v.value_or(0), GameWorld::bubblesPopped, GameWorld::gameMode);
             before.restore();
             if (!v) return;
             tried.push_back({m, *v});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "LevelFixtures.h"
 #include "TestFont.h"
@@ -85,6 +86,14 @@ std::string StageId::text() const {
     char line[64];
     std::snprintf(line, sizeof line, "world %d level %d stage %d (slot %d)", world, level, stage, slot());
     return line;
+}
+
+StageId stageOfSlot(int32_t slot) {
+    for (int32_t w = 0; w < TuningTables::WORLDS; ++w)
+        for (int32_t l = 0; l < TuningTables::LEVELS_PER_WORLD; ++l)
+            for (int32_t s = 0; s < TuningTables::worldLevels[size_t(w)][size_t(l)].size(); ++s)
+                if (TuningTables::worldLevels[size_t(w)][size_t(l)][s] == slot) return {w, l, s};
+    throw std::out_of_range("no level plays slot " + std::to_string(slot));
 }
 
 void seedRun(uint32_t seed) {

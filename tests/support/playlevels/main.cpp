@@ -1,7 +1,8 @@
 // play_levels: plays stages of the sample level data (or of a level-data
 // file) with the scripted player for a number of fixed colour seeds, and
 // prints a table per stage: the wins, the shots and seconds the wins
-// needed, and why the others were lost.
+// needed, and why the others were lost; and the static check's reasons why
+// a stage can never end (content/StageEnds.h).
 //
 //   play_levels [options] [all | world W | SLOT ...]
 //     --seeds N        seeds per stage (default 5)
@@ -27,7 +28,9 @@
 #include <vector>
 
 #include "StagePlay.h"
+#include "content/Pack.h"
 #include "content/SampleContent.h"
+#include "content/StageEnds.h"
 #include "game/world/GameWorld.h"
 #include "game/world/TuningTables.h"
 
@@ -109,13 +112,11 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             char* end = nullptr;
             const long slot = std::strtol(a.c_str(), &end, 10);
             if (!end || *end != '\0') return error = "unknown argument " + a, false;
-            bool found = false;
-            for (const StageId& s : every)
-                if (s.slot() == slot) {
-                    o.stages.push_back(s);
-                    found = true;
-                }
-            if (!found) return error = "no level plays slot " + a, false;
+            try {
+                o.stages.push_back(testsupport::play::stageOfSlot(int32_t(slot)));
+            } catch (const std::out_of_range&) {
+                return error = "no level plays slot " + a, false;
+            }
         }
     }
     if (o.stages.empty()) o.stages = every;
@@ -123,22 +124,7 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
 }
 
 // The level data's entry in pack 12.
-constexpr size_t LEVEL_DATA_ENTRY = 10;
-
-uint32_t be32(const lang::Bytes& b, size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | uint32_t(b[at + 3]);
-}
-
-// Entry i of a pack (bytes 4..7 the entry count, then the entries'
-// offsets); empty when the pack holds no such entry.
-lang::Bytes packEntry(const lang::Bytes& pack, size_t i) {
-    if (pack.size() < 8) return {};
-    const size_t n = be32(pack, 4);
-    if (i >= n || pack.size() < 8 + 4 * n) return {};
-    const size_t from = be32(pack, 8 + 4 * i), to = i + 1 < n ? be32(pack, 8 + 4 * (i + 1)) : pack.size();
-    if (from > to || to > pack.size()) return {};
-    return lang::Bytes(pack.begin() + long(from), pack.begin() + long(to));
-}
+constexpr int32_t LEVEL_DATA_ENTRY = 10;
 
 // One stage's runs, as a child hands them to its parent: a line per run.
 struct Run {
@@ -191,7 +177,8 @@ T median(std::vector<T> v) {
     return v.empty() ? T{} : v[v.size() / 2];
 }
 
-void printRow(const StageId& id, const std::vector<Run>& runs, int32_t kind, int32_t mode) {
+void printRow(const StageId& id, const std::vector<Run>& runs, int32_t kind, int32_t mode,
+              const std::vector<std::string>& cannotEnd) {
     std::vector<int32_t> shots, ms;
     std::map<std::string, int> losses;
     for (const Run& r : runs) {
@@ -224,6 +211,7 @@ void printRow(const StageId& id, const std::vector<Run>& runs, int32_t kind, int
                 it->second += 1;
         }
     for (const auto& [f, n] : faults) std::printf("      ! %s (%d of %zu runs)\n", f.c_str(), n, runs.size());
+    for (const std::string& f : cannotEnd) std::printf("      ! cannot end: %s\n", f.c_str());
 }
 
 // The stage's level kind and mode, as its start loads them.
@@ -245,8 +233,15 @@ int main(int argc, char** argv) {
         std::ifstream in(o.data, std::ios::binary);
         if (!in) return usage(("cannot read " + o.data).c_str());
         data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (o.fromPack && !(data = packEntry(data, LEVEL_DATA_ENTRY)).size())
-            return usage((o.data + " holds no level data entry").c_str());
+        if (o.fromPack) {
+            try {
+                const content::Pack pack = content::Pack::read(data);
+                if (!pack.has(LEVEL_DATA_ENTRY)) return usage((o.data + " holds no level data entry").c_str());
+                data = pack.get(LEVEL_DATA_ENTRY);
+            } catch (const std::exception& e) {
+                return usage((o.data + ": " + e.what()).c_str());
+            }
+        }
     }
     const auto began = std::chrono::steady_clock::now();
 
@@ -308,7 +303,9 @@ int main(int argc, char** argv) {
     std::printf("slot  stage   kind mode   wins shots seconds  losses\n");
     int wins = 0, runs = 0, stagesWon = 0;
     for (size_t i = 0; i < o.stages.size(); ++i) {
-        printRow(o.stages[i], results[i], kinds[i].first, kinds[i].second);
+        const StageId& id = o.stages[i];
+        printRow(id, results[i], kinds[i].first, kinds[i].second,
+                 content::stageEndFaults(data, id.world, id.level, id.stage));
         int w = 0;
         for (const Run& r : results[i]) w += r.result.cleared();
         wins += w;
