@@ -211,7 +211,7 @@ void addWorld3Levels(DesignedLevels& out) {
                        .endX = x, .endY = 3, .stopLinks = 5});
         for (int32_t k = 0; k < 2; ++k)
             w.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 6, .period = 800, .initialCount = 8,
-                       .colours = {1 + k, 1 + k, 1 + k, 4, 4, 4, 3, 3, 3, 6 - k, 6 - k, 6 - k}});
+                       .colours = {1 + k, 1 + k, 1 + k, 1 + k, 4, 4, 4, 4, 3, 3, 3, 3, 6 - k, 6 - k, 6 - k, 6 - k}});
         out.emplace(60, std::move(w));
     }
 
