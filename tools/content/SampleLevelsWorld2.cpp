@@ -12,9 +12,9 @@ void addWorld2Levels(DesignedLevels& out) {
         LevelWriter w(WIDTH, HEIGHT);
         w.properties(fieldProperties(11, 1));
         w.spawnArea({.id = 1, .speed = 5, .pauseSteps = 20, .points = {{4, 4}, {18, 4}}});
-        w.spawnArea({.id = 2, .speed = 4, .pauseSteps = 20, .points = {{18, 9}, {4, 9}}});
+        w.spawnArea({.id = 2, .speed = 4, .pauseSteps = 20, .points = {{18, 8}, {4, 8}}});
         drawBubbles(w, {" G Y", "B P B", " Y G"}, {.x = cellCentre(2), .y = cellCentre(3), .spawnArea = 1});
-        drawBubbles(w, {"P B Y P", " G P G"}, {.x = cellCentre(16), .y = cellCentre(9), .spawnArea = 2});
+        drawBubbles(w, {"P B Y P", " G P G"}, {.x = cellCentre(16), .y = cellCentre(8), .spawnArea = 2});
         out.emplace(33, std::move(w));
     }
     {  // Floats under a ledge: the loose riders press against it and bob

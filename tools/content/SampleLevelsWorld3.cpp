@@ -43,7 +43,7 @@ void addWorld3Levels(DesignedLevels& out) {
        // magnet of the next shot.
         LevelWriter w(WIDTH, HEIGHT);
         LevelProperties p = fieldProperties(17, 1);
-        p.flowStrength = 4;
+        p.flowStrength = 6;
         p.powerUps = {4};
         w.properties(p);
         drawBubbles(w, {"# # # # # # # # # # # #"}, {.x = cellCentre(1), .y = cellCentre(1)});
