@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "content/Levels.h"
 
@@ -130,6 +131,28 @@ inline LevelProperties fieldProperties(int32_t goal, int32_t mode = 0) {
     p.popPull = 0;
     p.popGoal = goal;
     return p;
+}
+
+// Fading pops over a fixed picture (level kind 2): a shot that misses lands
+// loose and a gentle upward flow keeps it under the picture, where no
+// resting bubble touches another.
+inline LevelProperties fadingProperties(int32_t goal, int32_t mode = 1) {
+    LevelProperties p = baseProperties(2, mode);
+    p.flowStrength = 8;
+    p.flowY = -1;
+    p.popPull = 0;
+    p.popGoal = goal;
+    return p;
+}
+
+// A body at cell (x, y) that keeps a ring of up to `petals` bubbles linked
+// round it, 40 pixels out, refilled every `period` ms from `colours` in
+// turn; it travels down to row endY as the level advances.
+inline SpawnerRecord ringSpawner(int32_t x, int32_t y, int32_t endY, std::vector<int32_t> colours, int32_t period,
+                                 int32_t petals) {
+    return {.kind = SpawnerKind::Travelling, .x = x, .y = y, .w = 0, .h = 0, .period = period,
+            .initialCount = petals, .colours = std::move(colours), .ringQuarter = 10, .endX = x, .endY = endY,
+            .stopLinks = petals};
 }
 
 // One bubble of the level's power-up list when play begins, then nothing:

@@ -38,9 +38,7 @@ void addWorld2Levels(DesignedLevels& out) {
         p.defaultStrength = 24;
         w.properties(p);
         for (int32_t k = 0; k < 3; ++k)
-            w.spawner({.kind = SpawnerKind::Travelling, .x = 4 + 8 * k, .y = 4 + (k % 2) * 2, .w = 0, .h = 0,
-                       .period = 1500, .initialCount = 6, .colours = {1 + k, 2 + k, 4},
-                       .ringQuarter = 10, .endX = 4 + 8 * k, .endY = 4 + (k % 2) * 2, .stopLinks = 6});
+            w.spawner(ringSpawner(4 + 8 * k, 4 + (k % 2) * 2, 4 + (k % 2) * 2, {1 + k, 2 + k, 4}, 1500, 6));
         out.emplace(35, std::move(w));
     }
     {  // Three flowers sink towards the launcher as time goes; a freezing
@@ -55,9 +53,7 @@ void addWorld2Levels(DesignedLevels& out) {
         p.defaultStrength = 24;
         w.properties(p);
         for (int32_t k = 0; k < 3; ++k)
-            w.spawner({.kind = SpawnerKind::Travelling, .x = 4 + 8 * k, .y = 3, .w = 0, .h = 0,
-                       .period = 2000, .initialCount = 6, .colours = {1 + k, 3, 2 + k, 4},
-                       .ringQuarter = 10, .endX = 4 + 8 * k, .endY = k == 1 ? 8 : 10, .stopLinks = 6});
+            w.spawner(ringSpawner(4 + 8 * k, 3, k == 1 ? 8 : 10, {1 + k, 3, 2 + k, 4}, 2000, 6));
         out.emplace(36, std::move(w));
     }
 
@@ -92,12 +88,7 @@ void addWorld2Levels(DesignedLevels& out) {
     {  // A pyramid in stripes of colour from its peak to its foot, each
        // stripe in the launcher's sight: one good shot fades it whole.
         LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = baseProperties(2, 1);
-        p.flowStrength = 8;
-        p.flowY = -1;
-        p.popPull = 0;
-        p.popGoal = 22;
-        w.properties(p);
+        w.properties(fadingProperties(22));
         w.fade(34);
         drawBubbles(w,
                     {
@@ -242,9 +233,9 @@ void addWorld2Levels(DesignedLevels& out) {
         p.powerUps = {7, 5};
         w.properties(p);
         w.chain(1, 9, 23, 9, 20, 27, 1, 10, 23, 10);
-        w.spawner({.kind = SpawnerKind::Travelling, .x = 5, .y = 3, .w = 0, .h = 0, .period = 1800,
-                   .initialCount = 5, .colours = {1, 2, 3, 4, 5}, .ringQuarter = 10, .endX = 5, .endY = 5,
-                   .stopLinks = 6});
+        SpawnerRecord flower = ringSpawner(5, 3, 5, {1, 2, 3, 4, 5}, 1800, 6);
+        flower.initialCount = 5;
+        w.spawner(flower);
         w.spawner({.kind = SpawnerKind::Group, .x = 19, .y = 2, .period = 1500, .initialCount = 3,
                    .colours = {5, 4, 3, 2, 1}, .linkFactor = 64, .groupLimit = 4});
         w.spawnArea({.id = 1, .speed = 3, .pauseSteps = 20, .points = {{9, 5}, {15, 5}}});

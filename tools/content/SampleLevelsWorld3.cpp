@@ -6,6 +6,22 @@
 
 namespace content::sample {
 
+namespace {
+
+// The machine's stages (level mode 12): its phases end on a cleared field,
+// not on a goal; the field advances over `seconds` or `shots`, and `reach`
+// picks how far a pop spreads to its colour.
+LevelProperties machineProperties(int32_t seconds, int32_t shots, int32_t reach) {
+    LevelProperties p = fieldProperties(0, 12);
+    p.flowStrength = 6;
+    p.advanceSeconds = seconds;
+    p.shotsPerAdvance = shots;
+    p.popReach = reach;
+    return p;
+}
+
+}  // namespace
+
 void addWorld3Levels(DesignedLevels& out) {
     // Level 1: round fields that hold their bubbles.
     {  // A glass globe full of loose bubbles, fed from above; it narrows as
@@ -76,12 +92,7 @@ void addWorld3Levels(DesignedLevels& out) {
     // spills, twice over.
     {
         LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = fieldProperties(0, 12);
-        p.flowStrength = 6;
-        p.advanceSeconds = 200;
-        p.shotsPerAdvance = 80;
-        p.popReach = 4;
-        w.properties(p);
+        w.properties(machineProperties(200, 80, 4));
         w.arenaPair(12, 6, 12, 7, 8, 24, 16, 64, false);
         drawBubbles(w,
                     {
@@ -111,12 +122,7 @@ void addWorld3Levels(DesignedLevels& out) {
     // Level 4: a skyline of six colours that fades.
     {
         LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = baseProperties(2, 1);
-        p.flowStrength = 8;
-        p.flowY = -1;
-        p.popPull = 0;
-        p.popGoal = 26;
-        w.properties(p);
+        w.properties(fadingProperties(26));
         w.fade(36);
         drawBubbles(w,
                     {
@@ -142,9 +148,7 @@ void addWorld3Levels(DesignedLevels& out) {
         w.properties(p);
         w.chain(1, 8, 23, 8, 20, 27, 1, 10, 23, 10);
         for (int32_t k = 0; k < 3; ++k)
-            w.spawner({.kind = SpawnerKind::Travelling, .x = 4 + 8 * k, .y = 3 + (k % 2), .w = 0, .h = 0,
-                       .period = 1800, .initialCount = 6, .colours = {1 + k, 4 + k % 3, 2 + k, 6},
-                       .ringQuarter = 10, .endX = 4 + 8 * k, .endY = 5 + (k % 2), .stopLinks = 6});
+            w.spawner(ringSpawner(4 + 8 * k, 3 + (k % 2), 5 + (k % 2), {1 + k, 4 + k % 3, 2 + k, 6}, 1800, 6));
         out.emplace(56, std::move(w));
     }
     {  // Towers rise under a floating field and press it to the roof.
@@ -198,17 +202,10 @@ void addWorld3Levels(DesignedLevels& out) {
     // after.
     {
         LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = fieldProperties(0, 12);
-        p.flowStrength = 6;
-        p.advanceSeconds = 200;
-        p.shotsPerAdvance = 80;
-        p.popReach = 4;
-        w.properties(p);
+        w.properties(machineProperties(200, 80, 4));
         w.arenaPair(12, 6, 12, 7, 8, 28, 16, 127, false);
         for (int32_t x : {4, 20})
-            w.spawner({.kind = SpawnerKind::Travelling, .x = x, .y = 3, .w = 0, .h = 0, .period = 2500,
-                       .initialCount = 5, .colours = {x == 4 ? 1 : 5, x == 4 ? 1 : 5, 3, 3}, .ringQuarter = 10,
-                       .endX = x, .endY = 3, .stopLinks = 5});
+            w.spawner(ringSpawner(x, 3, 3, {x == 4 ? 1 : 5, x == 4 ? 1 : 5, 3, 3}, 2500, 5));
         for (int32_t k = 0; k < 2; ++k)
             w.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 6, .period = 800, .initialCount = 8,
                        .colours = {1 + k, 1 + k, 1 + k, 1 + k, 4, 4, 4, 4, 3, 3, 3, 3, 6 - k, 6 - k, 6 - k, 6 - k}});
@@ -252,18 +249,11 @@ void addWorld3Levels(DesignedLevels& out) {
     // scaffold and its flowers, in six colours.
     {
         LevelWriter w(WIDTH, HEIGHT);
-        LevelProperties p = fieldProperties(0, 12);
-        p.flowStrength = 6;
-        p.advanceSeconds = 240;
-        p.shotsPerAdvance = 90;
-        p.popReach = 3;
-        w.properties(p);
+        w.properties(machineProperties(240, 90, 3));
         w.arenaPair(12, 5, 12, 7, 10, 30, 16, 100, false);
         drawBubbles(w, {"O O P P G G B B Y Y V V", " O P P G G B B Y Y V"}, {.x = cellCentre(1), .y = cellCentre(1)});
         for (int32_t x : {3, 21})
-            w.spawner({.kind = SpawnerKind::Travelling, .x = x, .y = 6, .w = 0, .h = 0, .period = 1500,
-                       .initialCount = 6, .colours = {x == 3 ? 2 : 6, x == 3 ? 2 : 6, 4, 4, 1, 1}, .ringQuarter = 10,
-                       .endX = x, .endY = 6, .stopLinks = 6});
+            w.spawner(ringSpawner(x, 6, 6, {x == 3 ? 2 : 6, x == 3 ? 2 : 6, 4, 4, 1, 1}, 1500, 6));
         for (int32_t k = 0; k < 2; ++k)
             w.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 5, .period = 900, .initialCount = 8,
                        .colours = {1 + k, 1 + k, 1 + k, 3, 3, 3, 5 - k, 5 - k, 5 - k, 6, 6, 6}});
