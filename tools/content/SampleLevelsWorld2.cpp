@@ -189,8 +189,9 @@ void addWorld2Levels(DesignedLevels& out) {
         p.advanceSeconds = 90;
         p.shotsPerAdvance = 30;
         w.properties(p);
-        w.groupSlots(3);
-        w.objectGroup(4, 12, 4, 6, 0, 0, 0).objectGroup(12, 14, 12, 8, 0, 0, 0).objectGroup(20, 12, 20, 6, 0, 0, 0);
+        w.groupSlots(4);
+        w.objectGroup(3, 12, 3, 6, 0, 0, 0).objectGroup(9, 14, 9, 8, 0, 0, 0);
+        w.objectGroup(15, 14, 15, 8, 0, 0, 0).objectGroup(21, 12, 21, 6, 0, 0, 0);
         drawBubbles(w, {"G Y B P V G Y B P V G", " P V G Y B P V G Y B"}, {.x = cellCentre(2), .y = cellCentre(1)});
         drawBubbles(w, {"Y  P  B  G  V  Y"}, {.x = cellCentre(4), .y = cellCentre(6), .fixed = false});
         out.emplace(45, std::move(w));
