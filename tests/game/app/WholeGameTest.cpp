@@ -63,12 +63,12 @@ using frontend::MenuHost;
 using frontend::MenuList;
 using kit::ToolkitCanvas;
 using testsupport::play::Controls;
-using testsupport::play::Move;
 using testsupport::play::ScriptedPlayer;
 using world::GameWorld;
 using world::TuningTables;
 
 constexpr int32_t FRAME_MS = 40;
+constexpr int32_t CAMERA_REST_MS = 1500;
 constexpr int32_t PRESS = 0, RELEASE = 1, COMMAND = 3;
 constexpr int32_t POINTER_RELEASE = 3;
 constexpr int32_t RETRY = 23;
@@ -290,9 +290,8 @@ protected:
                 m->keyEvent(RETRY, COMMAND);
                 return frame();
             case GameWorld::MODE_PLAY:
-                if (GameWorld::playTime > 1500 && ScriptedPlayer::readyToFire(FRAME_MS))
-                    if (const std::optional<Move> move = player.chooseMove())
-                        ScriptedPlayer::makeMove(*move, controls);
+                // The camera comes to rest first.
+                if (GameWorld::playTime > CAMERA_REST_MS) player.takeTurn(controls);
                 return frame();
             default: return frame();
         }

@@ -154,6 +154,21 @@ bool ScriptedPlayer::readyToFire(int32_t frameMs) {
     return takesFire(frameMs) && GameWorld::canFire() && !inFlight() && !fieldMoving();
 }
 
+bool ScriptedPlayer::justFired() {
+    return GameWorld::gameMode == GameWorld::MODE_PLAY && GameWorld::fireDelay == GameWorld::FIRE_DELAY_MS;
+}
+
+bool ScriptedPlayer::takeTurn(Controls& controls) {
+    const int32_t now = GameWorld::playTime, dt = options_.frameMs;
+    // A new level's play time starts again.
+    if (justFired() || now < lastShotAt_) lastShotAt_ = now;
+    if (GameWorld::gameMode != GameWorld::MODE_PLAY) return false;
+    if (!readyToFire(dt) && !(now - lastShotAt_ >= SETTLE_MS && takesFire(dt))) return false;
+    const std::optional<Move> move = chooseMove();
+    if (move) makeMove(*move, controls);
+    return move.has_value();
+}
+
 std::pair<int32_t, int32_t> ScriptedPlayer::aimRange() {
     const int32_t lo = GameWorld::minAngle >> 16, hi = GameWorld::maxAngle >> 16;
     if (lo == hi) return {-FREE_AIM, FREE_AIM};
@@ -197,8 +212,8 @@ std::optional<double> ScriptedPlayer::tryMove(const Move& move) {
         world_.worldRequest = 0;
         if (t == 0) {
             // The fire press took: the delay starts after this tick's countdown.
-            fired = GameWorld::fireDelay == GameWorld::FIRE_DELAY_MS;
-            if (!fired) return std::nullopt;
+            fired = justFired();
+            if (!fired && GameWorld::gameMode == GameWorld::MODE_PLAY) return std::nullopt;
         }
         if (GameWorld::gameMode != GameWorld::MODE_PLAY) break;
         if (t > 0 && !inFlight() && !fieldMoving() && !GameWorld::hasActiveTrackers() &&
