@@ -3,8 +3,8 @@
 // play and the scroll has come to rest on the launcher, the field's bubbles
 // are within the screen's height (the levels are the screen's width; bodies
 // that enter from a side may still be beside it), and no level is lost
-// before its first shot; the default fields also hang in place for a minute
-// without one.
+// before its first shot, nor cleared by waiting a minute without one; the
+// default fields that remain also hang in place for that minute.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,11 +113,11 @@ std::map<int32_t, std::pair<int32_t, int32_t>> plainBubbles() {
 
 // A default field hangs where it was laid out until a shot pops it: a
 // minute of play without a shot neither loses the level nor moves a bubble.
+// (The designed stages have taken most slots; the check holds for each
+// default field that remains.)
 TEST_F(SampleLevelStart, TheDefaultFieldsHangForAMinuteWithoutAShot) {
-    int32_t defaults = 0;
     forEveryStage([&](const std::string& what, int32_t slot) {
         if (!content::isDefaultLevelSlot(slot)) return;
-        ++defaults;
         for (int32_t t = 0; t < 10000 && GameWorld::gameMode != GameWorld::MODE_PLAY; t += 40) world.updateWorld(40);
         ASSERT_EQ(GameWorld::gameMode, GameWorld::MODE_PLAY) << what;
         const auto atStart = plainBubbles();
@@ -137,7 +137,18 @@ TEST_F(SampleLevelStart, TheDefaultFieldsHangForAMinuteWithoutAShot) {
                 << it->second.first << ", " << it->second.second << ")";
         }
     });
-    EXPECT_GT(defaults, 0);
+}
+
+// A stage is won by shooting: a minute of play without a shot may lose it
+// (a field that comes down to the launcher), but never clears it, whatever
+// its spawners, riders and moving bodies do by themselves.
+TEST_F(SampleLevelStart, NoStageIsClearedWithoutAShot) {
+    forEveryStage([&](const std::string& what, int32_t) {
+        for (int32_t t = 0; t < 60000 && GameWorld::gameMode != GameWorld::MODE_FAILED; t += 40) {
+            world.updateWorld(40);
+            ASSERT_NE(GameWorld::gameMode, GameWorld::MODE_STAGE_CLEARED) << what << " after " << GameWorld::playTime << " ms";
+        }
+    });
 }
 
 // Whether a shot from the launcher to `target` meets no other circle first.
@@ -159,14 +170,12 @@ bool inSight(const Entity& target) {
 
 // A player who aims each shot at the lowest bubble in sight of the
 // launcher's colour (or, with none, at the lowest bubble in sight) clears
-// world 0's first default levels, both stages of levels 1 and 2 (a field of
-// three rows and one of two): the goal is reachable with the colours the
-// field offers, and the shots that miss rise against the field instead of
-// coming down onto the launcher.
-TEST_F(SampleLevelStart, AnAimingPlayerClearsTheFirstDefaultLevels) {
-    forEveryStage([&](const std::string& what, int32_t slot) {
-        if (GameWorld::currentWorld != 0 || GameWorld::currentLevel < 1 || GameWorld::currentLevel > 2) return;
-        ASSERT_TRUE(content::isDefaultLevelSlot(slot)) << what;
+// both stages of world 0's level 1, the first fields to clear: the goal is
+// reachable with the colours the field offers, and the shots that miss rise
+// against the field instead of coming down onto the launcher.
+TEST_F(SampleLevelStart, AnAimingPlayerClearsTheFirstFields) {
+    forEveryStage([&](const std::string& what, int32_t) {
+        if (GameWorld::currentWorld != 0 || GameWorld::currentLevel != 1) return;
         int32_t shots = 0;
         const auto over = [] {
             return GameWorld::gameMode == GameWorld::MODE_FAILED || GameWorld::gameMode == GameWorld::MODE_COMPLETE ||

@@ -306,7 +306,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$wall" ] || fail "no level after the strip"
-settle=3 golden level_start 60 $PLAY_SCENE
+# Recorded once the opening camera has handed over and the frame has slid in.
+settle=6 golden level_start 60 $PLAY_SCENE
 # The wall's colour once its frame has slid in and come to rest.
 shot level
 wall=$(pixel level 797 300)
