@@ -120,8 +120,9 @@ void addStage(DesignedLevels& out, int32_t slot, Properties properties, Draw dra
 
 // A field to clear: fixed pictures of bubbles; a shot that misses lands
 // loose and a gentle upward flow carries it back under the field, in the
-// launcher's sight, where soft contacts hold it. Without a spawner a goal of
-// every bubble but one has the field cleared.
+// launcher's sight, where soft contacts hold it. Without a spawner the goal
+// stays a few bubbles below those on the field, so that the stage ends once
+// the field is clear (the bubble the fade shot hits leaves uncounted).
 inline LevelProperties fieldProperties(int32_t goal, int32_t mode = 0) {
     LevelProperties p = baseProperties(0, mode);
     p.flowStrength = 10;

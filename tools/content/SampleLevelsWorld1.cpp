@@ -67,7 +67,7 @@ void addWorld1Levels(DesignedLevels& out) {
         w.sink(24, 1, 1, 12);
         fishFrom(w, 0, 8, 2500, {3, 6, 1});
     });
-    addStage(out, 18, [](int32_t n) { return waterProperties(n + 8, -3, -1, 6); }, [](LevelWriter& w) {
+    addStage(out, 18, [](int32_t n) { return waterProperties(n + 5, -3, -1, 6); }, [](LevelWriter& w) {
         // The current turns, from right to left round a rock.
         w.wall(10, 7, 5, 2);
         drawBubbles(w,
@@ -77,7 +77,7 @@ void addWorld1Levels(DesignedLevels& out) {
                     },
                     {.x = cellCentre(2), .y = cellCentre(2)});
         w.sink(0, 1, 1, 12);
-        fishFrom(w, 23, 9, 2000, {2, 3, 4});
+        fishFrom(w, 23, 5, 2000, {2, 3, 4});
     });
 
     // Level 1: lightning; bubbles thrown in.
@@ -85,6 +85,7 @@ void addWorld1Levels(DesignedLevels& out) {
              [](int32_t n) {
                  LevelProperties p = risingProperties(n + 4);
                  p.powerUps = {2};
+                 p.powerUpChance = 4;
                  return p;
              },
              [](LevelWriter& w) {
@@ -95,11 +96,13 @@ void addWorld1Levels(DesignedLevels& out) {
                                  "V B V B V B V B V B V",
                              },
                              {.x = cellCentre(2)});
-                 powerUpAtStart(w, 12, 12);
+                 // Thrown in from the lower left: orange bubbles, and now and
+                 // then the lightning.
                  w.spawner({.kind = SpawnerKind::Moving,
                             .x = 0,
                             .y = 12,
                             .period = 4000,
+                            .initialCount = 1,
                             .colours = {6},
                             .velocityX = 3,
                             .velocityY = -2});
@@ -112,13 +115,15 @@ void addWorld1Levels(DesignedLevels& out) {
                  return p;
              },
              [](LevelWriter& w) {
+                 // Anchors along the top hold what floats up in sight.
+                 drawBubbles(w, {"#   #   #   #   #   #"}, {.x = cellCentre(2), .y = 20});
                  drawBubbles(w,
                              {
                                  "O O O O O O O O O O O",
                                  " B V B V B V B V B V",
                                  "  G O G O G O G O G",
                              },
-                             {.x = cellCentre(2)});
+                             {.x = cellCentre(2), .y = cellCentre(4)});
                  w.spawner({.kind = SpawnerKind::Moving,
                             .x = 0,
                             .y = 13,
@@ -136,7 +141,7 @@ void addWorld1Levels(DesignedLevels& out) {
              });
 
     // Level 2: the teleporter.
-    addStage(out, 21, [](int32_t n) { return risingProperties(n - 1); }, [](LevelWriter& w) {
+    addStage(out, 21, [](int32_t n) { return risingProperties(n - 4); }, [](LevelWriter& w) {
         // A cave whose floor no shot gets through: the way in is the
         // teleporter, which drops shots in from above.
         w.wall(7, 1, 1, 9).wall(17, 1, 1, 9).wall(7, 10, 11, 1);
@@ -152,7 +157,7 @@ void addWorld1Levels(DesignedLevels& out) {
         drawBubbles(w, {"P P", " O", "  B"}, {.x = cellCentre(20), .y = cellCentre(3)});
         w.teleporter(1, 12, 3, 1, 9, 1, 6, 1, 2);
     });
-    addStage(out, 22, [](int32_t n) { return risingProperties(n - 1); }, [](LevelWriter& w) {
+    addStage(out, 22, [](int32_t n) { return risingProperties(n - 4); }, [](LevelWriter& w) {
         // A long wall under the field; the teleporter beside the launcher
         // sends shots up through it.
         w.wall(2, 9, 21, 1);
@@ -172,7 +177,7 @@ void addWorld1Levels(DesignedLevels& out) {
                  LevelProperties p = baseProperties(2);
                  p.flowStrength = 8;
                  p.popPull = 0;
-                 p.popGoal = 22;
+                 p.popGoal = 20;
                  return p;
              },
              [](LevelWriter& w) {
@@ -183,21 +188,21 @@ void addWorld1Levels(DesignedLevels& out) {
                                  "    V V V V V",
                                  "   V P P P P V",
                                  "  V P B B B P V",
-                                 "  O   Y   Y   O",
-                                 "  O   Y   Y   O",
+                                 "  O O       O O",
+                                 "   O O     O O",
                              },
                              {.x = cellCentre(3)});
              });
 
     // Level 4: floors that move.
-    addStage(out, 24, [](int32_t n) { return shelfProperties(n - 1, 3); }, [](LevelWriter& w) {
+    addStage(out, 24, [](int32_t n) { return shelfProperties(n - 4, 3); }, [](LevelWriter& w) {
         // A shelf that tilts under the heavier side and sinks towards the
         // launcher; icicles above it.
         w.tilt(1, 3, 12, 5);
         shelfRows(w, 112, {" O B O B O B O B O B", "B O B O B O B O B O B"});
         drawBubbles(w, {"G P G P G P G P G P G"}, {.x = 30, .y = 26, .dx = 17});
     });
-    addStage(out, 25, [](int32_t n) { return shelfProperties(n - 1, 5); }, [](LevelWriter& w) {
+    addStage(out, 25, [](int32_t n) { return shelfProperties(n - 4, 5); }, [](LevelWriter& w) {
         // A shelf on the swell; nothing may rest below the line across
         // the field.
         w.wave(4, 40, 12, 6);
@@ -209,7 +214,7 @@ void addWorld1Levels(DesignedLevels& out) {
     // Level 5: the paint shot.
     addStage(out, 26,
              [](int32_t n) {
-                 LevelProperties p = risingProperties(n - 1);
+                 LevelProperties p = risingProperties(n - 4);
                  p.powerUps = {1};
                  return p;
              },
@@ -280,7 +285,7 @@ void addWorld1Levels(DesignedLevels& out) {
     // Level 7: the fade shot; the net.
     addStage(out, 29,
              [](int32_t n) {
-                 LevelProperties p = waterProperties(n - 1, 0, -1, 6);
+                 LevelProperties p = waterProperties(n - 4, 0, -1, 6);
                  p.powerUps = {8};
                  return p;
              },
@@ -300,7 +305,7 @@ void addWorld1Levels(DesignedLevels& out) {
              });
     addStage(out, 30,
              [](int32_t n) {
-                 LevelProperties p = waterProperties(n - 1, 0, -1, 6);
+                 LevelProperties p = waterProperties(n - 4, 0, -1, 6);
                  p.powerUps = {8, 1};
                  return p;
              },
@@ -351,7 +356,7 @@ void addWorld1Levels(DesignedLevels& out) {
              });
     addStage(out, 32,
              [](int32_t n) {
-                 LevelProperties p = shelfProperties(n - 1, 3);
+                 LevelProperties p = shelfProperties(n - 4, 3);
                  p.advanceSeconds = 60;
                  p.powerUps = {8, 2, 1};
                  return p;
