@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <map>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "content/Levels.h"
 
@@ -130,6 +132,14 @@ inline LevelProperties fieldProperties(int32_t goal, int32_t mode = 0) {
     p.defaultStrength = 8;
     p.popPull = 0;
     p.popGoal = goal;
+    return p;
+}
+
+// The properties with a list of power-up kinds and the index of the chance
+// of a power-up bubble (0: every spawn while none is on the field or armed).
+inline LevelProperties withPowerUps(LevelProperties p, std::vector<int32_t> kinds, int32_t chance = 0) {
+    p.powerUps = std::move(kinds);
+    p.powerUpChance = chance;
     return p;
 }
 

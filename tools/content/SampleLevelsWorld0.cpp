@@ -71,11 +71,7 @@ void addWorld0Levels(DesignedLevels& out) {
 
     // Level 1: clear the field; the piercing shot.
     addStage(out, 3,
-             [](int32_t n) {
-                 LevelProperties p = fieldProperties(n - 4);
-                 p.powerUps = {3};
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(fieldProperties(n - 4), {3}); },
              [](LevelWriter& w) {
                  // A sailing boat: sail, hull and keel.
                  drawBubbles(w,
@@ -90,11 +86,7 @@ void addWorld0Levels(DesignedLevels& out) {
                  powerUpAtStart(w, 12, 13);
              });
     addStage(out, 4,
-             [](int32_t n) {
-                 LevelProperties p = fieldProperties(n - 4);
-                 p.powerUps = {3};
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(fieldProperties(n - 4), {3}); },
              [](LevelWriter& w) {
                  // Two islands, and the sea between them.
                  drawBubbles(w,
@@ -186,11 +178,7 @@ void addWorld0Levels(DesignedLevels& out) {
 
     // Level 5: the colour bomb; bubbles keep coming.
     addStage(out, 10,
-             [](int32_t n) {
-                 LevelProperties p = fieldProperties(n - 4);
-                 p.powerUps = {0};
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(fieldProperties(n - 4), {0}); },
              [](LevelWriter& w) {
                  // A beach towel of three colours in stripes.
                  drawBubbles(w,
@@ -204,12 +192,7 @@ void addWorld0Levels(DesignedLevels& out) {
                  powerUpAtStart(w, 12, 13);
              });
     addStage(out, 11,
-             [](int32_t n) {
-                 LevelProperties p = fieldProperties(n + 10);
-                 p.powerUps = {0, 3};
-                 p.powerUpChance = 3;
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(fieldProperties(n + 10), {0, 3}, 3); },
              [](LevelWriter& w) {
                  // A sandcastle; more bubbles rise from the sea on both sides
                  // until ten more have popped.
@@ -257,12 +240,7 @@ void addWorld0Levels(DesignedLevels& out) {
                  }
              });
     addStage(out, 14,
-             [](int32_t n) {
-                 LevelProperties p = fieldProperties(n + 8);
-                 p.powerUps = {0, 3};
-                 p.powerUpChance = 2;
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(fieldProperties(n + 8), {0, 3}, 2); },
              [](LevelWriter& w) {
                  // A sandbar; the bubbles that rise from the sea may come
                  // multicoloured.
@@ -301,12 +279,7 @@ void addWorld0Levels(DesignedLevels& out) {
                  powerUpAtStart(w, 12, 12);
              });
     addStage(out, 16,
-             [](int32_t n) {
-                 LevelProperties p = fieldProperties(n + 10);
-                 p.powerUps = {0, 3};
-                 p.powerUpChance = 3;
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(fieldProperties(n + 10), {0, 3}, 3); },
              [](LevelWriter& w) {
                  // A lighthouse: its light on top of a tower of walls, the
                  // sea on both sides.

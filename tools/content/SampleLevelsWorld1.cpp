@@ -50,6 +50,18 @@ LevelProperties shelfProperties(int32_t goal, int32_t mode) {
     return p;
 }
 
+// Anchors along the top of the level, which hold what floats up in the
+// launcher's sight once the field below them is gone.
+void anchorsAlongTheTop(LevelWriter& w) { drawBubbles(w, {"#   #   #   #   #   #"}, {.x = cellCentre(2), .y = 20}); }
+
+// A net (an arena of radius 96 about cell (12, 5)) holding loose bubbles in
+// five rows, and the power-up bubble at the start below it.
+void netOf(LevelWriter& w, std::initializer_list<const char*> rows) {
+    w.arena(12, 5, 12, 12);
+    drawBubbles(w, rows, {.x = 132, .y = 26, .dx = 17, .dy = 30, .fixed = false});
+    powerUpAtStart(w, 12, 13);
+}
+
 }  // namespace
 
 void addWorld1Levels(DesignedLevels& out) {
@@ -82,12 +94,7 @@ void addWorld1Levels(DesignedLevels& out) {
 
     // Level 1: lightning; bubbles thrown in.
     addStage(out, 19,
-             [](int32_t n) {
-                 LevelProperties p = risingProperties(n + 4);
-                 p.powerUps = {2};
-                 p.powerUpChance = 4;
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(risingProperties(n + 4), {2}, 4); },
              [](LevelWriter& w) {
                  drawBubbles(w,
                              {
@@ -108,15 +115,9 @@ void addWorld1Levels(DesignedLevels& out) {
                             .velocityY = -2});
              });
     addStage(out, 20,
-             [](int32_t n) {
-                 LevelProperties p = risingProperties(n + 6);
-                 p.powerUps = {2};
-                 p.powerUpChance = 3;
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(risingProperties(n + 6), {2}, 3); },
              [](LevelWriter& w) {
-                 // Anchors along the top hold what floats up in sight.
-                 drawBubbles(w, {"#   #   #   #   #   #"}, {.x = cellCentre(2), .y = 20});
+                 anchorsAlongTheTop(w);
                  drawBubbles(w,
                              {
                                  "O O O O O O O O O O O",
@@ -213,13 +214,10 @@ void addWorld1Levels(DesignedLevels& out) {
 
     // Level 5: the paint shot.
     addStage(out, 26,
-             [](int32_t n) {
-                 LevelProperties p = risingProperties(n - 4);
-                 p.powerUps = {1};
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(risingProperties(n - 4), {1}); },
              [](LevelWriter& w) {
-                 // Four colours, no two alike side by side.
+                 // Four colours, no two alike side by side, under anchors.
+                 anchorsAlongTheTop(w);
                  drawBubbles(w,
                              {
                                  "B O P G B O P G B O P",
@@ -227,16 +225,11 @@ void addWorld1Levels(DesignedLevels& out) {
                                  "O B G P O B G P O B G",
                                  " G P O B G P O B G P",
                              },
-                             {.x = cellCentre(2)});
+                             {.x = cellCentre(2), .y = cellCentre(4)});
                  powerUpAtStart(w, 12, 13);
              });
     addStage(out, 27,
-             [](int32_t n) {
-                 LevelProperties p = risingProperties(n + 6);
-                 p.powerUps = {1, 2};
-                 p.powerUpChance = 3;
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(risingProperties(n + 6), {1, 2}, 3); },
              [](LevelWriter& w) {
                  // A frozen waterfall between two cliffs; bubbles rise from
                  // the pools at their feet.
@@ -284,56 +277,23 @@ void addWorld1Levels(DesignedLevels& out) {
 
     // Level 7: the fade shot; the net.
     addStage(out, 29,
-             [](int32_t n) {
-                 LevelProperties p = waterProperties(n - 4, 0, -1, 6);
-                 p.powerUps = {8};
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(waterProperties(n - 4, 0, -1, 6), {8}); },
              [](LevelWriter& w) {
                  // A net full of bubbles.
-                 w.arena(12, 5, 12, 12);
-                 drawBubbles(w,
-                             {
-                                 "   O B O",
-                                 "  B P P B",
-                                 " O P G P O",
-                                 "  B P P B",
-                                 "   O B O",
-                             },
-                             {.x = 132, .y = 26, .dx = 17, .dy = 30, .fixed = false});
-                 powerUpAtStart(w, 12, 13);
+                 netOf(w, {"   O B O", "  B P P B", " O P G P O", "  B P P B", "   O B O"});
              });
     addStage(out, 30,
-             [](int32_t n) {
-                 LevelProperties p = waterProperties(n - 4, 0, -1, 6);
-                 p.powerUps = {8, 1};
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(waterProperties(n - 4, 0, -1, 6), {8, 1}); },
              [](LevelWriter& w) {
                  // The net between two drifts of snow.
-                 w.arena(12, 5, 12, 12);
-                 drawBubbles(w,
-                             {
-                                 "   V Y V",
-                                 "  Y B B Y",
-                                 " V B O B V",
-                                 "  Y B B Y",
-                                 "   V Y V",
-                             },
-                             {.x = 132, .y = 26, .dx = 17, .dy = 30, .fixed = false});
+                 netOf(w, {"   V Y V", "  Y B B Y", " V B O B V", "  Y B B Y", "   V Y V"});
                  drawBubbles(w, {"B B", " O", "Y Y"}, {.x = cellCentre(1), .y = cellCentre(2)});
                  drawBubbles(w, {"B B", " O", "Y Y"}, {.x = cellCentre(20), .y = cellCentre(2)});
-                 powerUpAtStart(w, 12, 13);
              });
 
     // Level 8: all of it.
     addStage(out, 31,
-             [](int32_t n) {
-                 LevelProperties p = waterProperties(n + 6, 3, -1, 5);
-                 p.powerUps = {2, 1, 8};
-                 p.powerUpChance = 3;
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(waterProperties(n + 6, 3, -1, 5), {2, 1, 8}, 3); },
              [](LevelWriter& w) {
                  // The current, its sink, a teleporter back to the start and
                  // fish thrown across.
