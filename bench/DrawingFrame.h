@@ -1,6 +1,6 @@
 // The drawing benchmark's pictures, positions and work for the software
-// rasterizer, and its typical frame (a full background, sprites, strings
-// and ellipses), shared with the scene benchmark, which states its frame as
+// rasterizer, and its typical frame (an opaque full background, sprites,
+// strings and ellipses), shared with the scene benchmark, which states its frame as
 // a ratio of this one.
 #pragma once
 
@@ -75,6 +75,16 @@ const auto& backgroundImg() {
     static auto b = background();
     return b;
 }
+// The same pixels marked opaque, as the decoder marks a picture without
+// translucent pixels.
+const auto& opaqueBackgroundImg() {
+    static auto b = [] {
+        auto o = std::make_shared<host::HostImage>(*backgroundImg());
+        o->opaque = true;
+        return o;
+    }();
+    return b;
+}
 const std::vector<Pos>& spritePos() {
     static auto p = positions(kSprites, SPRITE, SPRITE, 7);
     return p;
@@ -95,7 +105,12 @@ const std::vector<Pos>& ellipsePos() {
 // ---- the rasterizer ------------------------------------------------------------------------------
 
 struct Ours {
-    std::shared_ptr<host::HostImage> dst = picture(W, H);
+    // The back buffer: filled white, so opaque.
+    std::shared_ptr<host::HostImage> dst = [] {
+        auto d = picture(W, H);
+        d->opaque = true;
+        return d;
+    }();
     lcdui::Raster r{dst};
     void rects() {
         r.setColor(0x102030);
@@ -104,7 +119,9 @@ struct Ours {
     void sprites() {
         for (Pos p : spritePos()) r.drawImage(*spriteImg(), p.x, p.y);
     }
+    // The background with its alpha, and known to be opaque.
     void full() { r.drawImage(*backgroundImg(), 0, 0); }
+    void opaque() { r.drawImage(*opaqueBackgroundImg(), 0, 0); }
     void strings() {
         r.setColor(0x204080);
         for (Pos p : textPos()) r.drawString(kText, p.x, p.y + 12);
@@ -147,10 +164,10 @@ private:
     std::map<std::string, double> ns;
 };
 
-// The typical frame.
+// The typical frame; its background is opaque, as a game's is.
 template <class Engine>
 void typicalFrame(Engine& e) {
-    e.full();
+    e.opaque();
     e.sprites();
     e.strings();
     e.ellipses();

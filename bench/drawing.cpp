@@ -3,7 +3,8 @@
 // (libspng) against libpng, printed as ratios after the runs.
 //
 // pixman works on premultiplied pixels; its sources are premultiplied once
-// at set-up. Its text is the same strings pre-rendered as a8 masks (a glyph
+// at set-up. The opaque background is given to it as x8r8g8b8 and copied
+// with SRC, its fastest road for the work. Its text is the same strings pre-rendered as a8 masks (a glyph
 // cache's work) composited through a solid colour, its ellipses the same row
 // spans as rectangles.
 #include <cmath>
@@ -34,10 +35,12 @@ uint32_t premultiply(uint32_t p) {
 struct PixmanImage {
     std::vector<uint32_t> bits;
     pixman_image_t* img = nullptr;
-    PixmanImage(int w, int h, const std::vector<uint32_t>& px, bool premul) : bits(px) {
+    PixmanImage(int w, int h, const std::vector<uint32_t>& px, bool premul,
+                pixman_format_code_t format = PIXMAN_a8r8g8b8)
+        : bits(px) {
         if (premul)
             for (auto& p : bits) p = premultiply(p);
-        img = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, bits.data(), w * 4);
+        img = pixman_image_create_bits(format, w, h, bits.data(), w * 4);
     }
     ~PixmanImage() { pixman_image_unref(img); }
 };
@@ -78,6 +81,8 @@ struct Pixman {
     PixmanImage dst{W, H, std::vector<uint32_t>(size_t(W) * H, 0xFFFFFFFFu), false};
     PixmanImage spr{SPRITE, SPRITE, spriteImg()->pixels, true};
     PixmanImage bg{W, H, backgroundImg()->pixels, true};
+    // The background as pixman's opaque format: its alpha byte is ignored.
+    PixmanImage opaqueBg{W, H, backgroundImg()->pixels, false, PIXMAN_x8r8g8b8};
     TextMask text;
     pixman_image_t* ink;
     std::vector<pixman_rectangle16_t> spans = ellipseSpans();
@@ -97,6 +102,9 @@ struct Pixman {
             pixman_image_composite32(PIXMAN_OP_OVER, spr.img, nullptr, dst.img, 0, 0, 0, 0, p.x, p.y, SPRITE, SPRITE);
     }
     void full() { pixman_image_composite32(PIXMAN_OP_OVER, bg.img, nullptr, dst.img, 0, 0, 0, 0, 0, 0, W, H); }
+    void opaque() {
+        pixman_image_composite32(PIXMAN_OP_SRC, opaqueBg.img, nullptr, dst.img, 0, 0, 0, 0, 0, 0, W, H);
+    }
     void strings() {
         for (Pos p : textPos())
             pixman_image_composite32(PIXMAN_OP_OVER, ink, text.img, dst.img, 0, 0, 0, 0, p.x, p.y, text.w, text.h);
@@ -126,6 +134,7 @@ struct Copy {
         for (Pos p : spritePos()) block(spriteImg()->pixels.data(), SPRITE, p, SPRITE, SPRITE);
     }
     void full() { std::memcpy(dst.data(), backgroundImg()->pixels.data(), dst.size() * 4); }
+    void opaque() { full(); }
     void strings() {
         for (Pos p : textPos()) block(backgroundImg()->pixels.data(), W, p, 200, 16);
     }
@@ -166,6 +175,7 @@ void frame(benchmark::State& state) {
 DRAWING(rects);
 DRAWING(sprites);
 DRAWING(full);
+DRAWING(opaque);
 DRAWING(strings);
 DRAWING(ellipses);
 BENCHMARK(frame<Ours>)->Name("ours/frame");
@@ -238,12 +248,14 @@ public:
     void printRatios() const {
         std::printf("\n%-10s %12s %12s %12s %14s %14s\n", "work", "ours us", "pixman us", "memcpy us", "ours/pixman",
                     "ours/memcpy");
-        for (const char* op : {"rects", "sprites", "full", "strings", "ellipses", "frame"}) {
+        for (const char* op : {"rects", "sprites", "full", "opaque", "strings", "ellipses", "frame"}) {
             const double o = get(std::string("ours/") + op), p = get(std::string("pixman/") + op),
                          m = get(std::string("memcpy/") + op);
             std::printf("%-10s %12.1f %12.1f %12.1f %14.2f %14.2f\n", op, o / 1e3, p / 1e3, m / 1e3, o / p, o / m);
         }
-        std::printf("typical frame (background, %d sprites, %d strings, %d ellipses): %.3f ms\n", kSprites, kStrings,
+        std::printf("full: the opaque background composed with its alpha (pixman OVER); opaque: the same known to be\n"
+                    "opaque (pixman SRC of x8r8g8b8)\n");
+        std::printf("typical frame (opaque background, %d sprites, %d strings, %d ellipses): %.3f ms\n", kSprites, kStrings,
                     kEllipses, get("ours/frame") / 1e6);
         for (const char* kind : {"rgba", "indexed"}) {
             const double s = get(std::string("spng/decode_") + kind), l = get(std::string("libpng/decode_") + kind);

@@ -21,7 +21,7 @@ protected:
 
     std::shared_ptr<lcdui::Image> image() {
         auto img = lcdui::Image::createImage(5, 3);
-        for (int i = 0; i < 15; ++i) img->pixels()[i] = 0x80000000u | uint32_t(i * 0x010203);
+        for (int i = 0; i < 15; ++i) img->writablePixels()[i] = 0x80000000u | uint32_t(i * 0x010203);
         return img;
     }
 

@@ -9,6 +9,7 @@
 #include "content/ContentSet.h"
 #include "content/Fonts.h"
 #include "content/Images.h"
+#include "content/Pack.h"
 #include "content/Readers.h"
 #include "content/SampleContent.h"
 #include "content/Sounds.h"
@@ -56,6 +57,23 @@ TEST_F(ContentFormats, PacksFillGapsWithEmptyEntries) {
     EXPECT_EQ(*ToolkitCanvas::getResource(0x30001), Bytes{3});
     EXPECT_EQ(*ToolkitCanvas::getResource(0x30004), (Bytes{1, 2}));
     EXPECT_THROW(set.put(-1, {}), lang::IllegalArgumentException);
+}
+
+TEST(Pack, ReadsBackWhatItBuildsAndRefusesATableThatRunsPastItsBytes) {
+    content::Pack pack;
+    pack.set(1, {7, 8, 9});
+    pack.set(3, {4});
+    const Bytes built = pack.build();
+    const content::Pack back = content::Pack::read(built);
+    EXPECT_EQ(back.entryCount(), 4);
+    EXPECT_EQ(back.get(0), Bytes{});
+    EXPECT_EQ(back.get(1), (Bytes{7, 8, 9}));
+    EXPECT_EQ(back.get(3), Bytes{4});
+    EXPECT_EQ(back.build(), built);
+    for (size_t cut : {size_t(3), size_t(10), built.size() - 5})
+        EXPECT_THROW(content::Pack::read(Bytes(built.begin(), built.begin() + std::ptrdiff_t(cut))),
+                     lang::IllegalArgumentException)
+            << cut;
 }
 
 TEST_F(ContentFormats, IndexedSourcesCarryTheBuildersChecksums) {

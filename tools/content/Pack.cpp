@@ -37,6 +37,21 @@ lang::Bytes Pack::build() const {
     return out.take();
 }
 
+Pack Pack::read(const lang::Bytes& bytes) {
+    const auto be32 = [&](size_t at) {
+        if (at + 4 > bytes.size()) throw lang::IllegalArgumentException("pack table past its end");
+        return size_t(lang::readU32BE(&bytes[at]));
+    };
+    Pack pack;
+    const size_t n = be32(4);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t from = be32(8 + 4 * i), to = i + 1 < n ? be32(8 + 4 * (i + 1)) : bytes.size();
+        if (from > to || to > bytes.size()) throw lang::IllegalArgumentException("pack entry past its end");
+        pack.set(int32_t(i), lang::Bytes(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(to)));
+    }
+    return pack;
+}
+
 std::string dataPackName(int32_t pack) { return "r" + std::to_string(pack); }
 
 std::string textPackName(int32_t language, int32_t bank) {

@@ -19,6 +19,9 @@ public:
     // Entries 0 .. highest set index; the gaps are empty entries.
     int32_t entryCount() const { return entries_.empty() ? 0 : entries_.rbegin()->first + 1; }
     lang::Bytes build() const;
+    // The entries of a pack as build() lays them out; raises
+    // lang::IllegalArgumentException for a table that runs past the bytes.
+    static Pack read(const lang::Bytes& bytes);
 
 private:
     std::map<int32_t, lang::Bytes> entries_;

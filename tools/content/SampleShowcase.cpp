@@ -152,7 +152,7 @@ void checkShowcaseAnimations() {
             // Drawn at the middle of a white view, something shows.
             const int32_t w = std::max<int32_t>(a[2], 1) + 16, h = std::max<int32_t>(a[3], 1) + 16;
             auto view = lcdui::Image::createImage(w, h);
-            std::fill(view->pixels(), view->pixels() + w * h, 0xFFFFFFFFu);
+            std::fill(view->writablePixels(), view->writablePixels() + w * h, 0xFFFFFFFFu);
             auto g = view->getGraphics();
             player.drawFrameRegion(*g, a[0] + 8, a[1] + 8, w, h);
             bool drawn = false;

@@ -396,6 +396,8 @@ public:
     static int32_t modeClock, failClock;
     // Shots left in level kinds 1 and 2.
     static int32_t shotsLeft;
+    // The shots a level of `kind` starts with (only kinds 1 and 2 spend them).
+    static constexpr int32_t startingShots(int32_t kind) { return kind == 1 ? 15 : 7; }
     // A bubble was fired in this level; a fire action happened in it.
     static bool bubbleFired, shotTaken;
     // Input bits held down (the bits of levelEvents).

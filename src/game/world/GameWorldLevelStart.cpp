@@ -17,8 +17,6 @@ namespace {
 
 constexpr int32_t HINT_STEP_MS = 40;
 constexpr int32_t NO_EXIT = int32_t(0x80000000u);
-constexpr int32_t SHOTS = 7;
-constexpr int32_t SHOTS_KIND_1 = 15;
 // The floor of level modes 3 and 5: blocks, their height and how far
 // above the bottom their tops stand (pixels).
 constexpr int32_t FLOOR_BLOCKS = 8;
@@ -139,7 +137,7 @@ void GameWorld::startLevel() {
     static const std::vector<uint8_t> noData;
     loadLevel(levelData ? *levelData : noData, currentSlot());
 
-    shotsLeft = levelKind == 1 ? SHOTS_KIND_1 : SHOTS;
+    shotsLeft = startingShots(levelKind);
     aimAngle = sar(wadd(minAngle, maxAngle), 1);
     if (levelMode == 3 || levelMode == 5) {
         buildFloor();

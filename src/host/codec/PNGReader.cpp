@@ -69,6 +69,7 @@ std::shared_ptr<HostImage> PNGReader::read(ByteArray& in) {
     image->width = imgWidth;
     image->height = imgHeight;
     image->pixels = std::move(imgDataARGB);
+    image->opaque = allOpaque(image->pixels.data(), image->pixels.size());
     return image;
 }
 

@@ -48,7 +48,9 @@ bool onWindowThread(const Emulator& e) { return std::this_thread::get_id() == e.
 
 void applyIcon(SDL_Window* frame, const std::shared_ptr<lcdui::Image>& image) {
     if (!frame || !image) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image->pixels(), image->getWidth(), image->getHeight(), 32,
+    // SDL_SetWindowIcon only reads the pixels the surface lends it.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels()), image->getWidth(),
+                                                           image->getHeight(), 32,
                                                            image->getWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) return;
     SDL_SetWindowIcon(frame, icon);

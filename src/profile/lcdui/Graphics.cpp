@@ -170,12 +170,18 @@ void Graphics::drawRegion(const std::shared_ptr<Image>& src, int xSrc, int ySrc,
             turned.width = height;
             turned.height = width;
             turned.pixels.assign(region.size(), 0u);
+            bool everyPixel = true;
             for (int j = 0; j < height; ++j) {
                 for (int i = 0; i < width; ++i) {
                     const uint32_t p = uint32_t(region[size_t(j) * size_t(width) + size_t(i)]);
-                    if (p >> 24) turned.pixels[size_t(width - 1 - i) * size_t(height) + size_t(j)] = p | 0xFF000000u;
+                    if (p >> 24) {
+                        turned.pixels[size_t(width - 1 - i) * size_t(height) + size_t(j)] = p | 0xFF000000u;
+                    } else {
+                        everyPixel = false;
+                    }
                 }
             }
+            turned.opaque = everyPixel;
             return g.drawScaled(turned, 0, 0, height, width, xd, yd, width, height);
         }
         default:

@@ -155,6 +155,7 @@ std::shared_ptr<Image> Image::createRGBImage(const std::vector<int32_t>& rgb, in
     const uint32_t opaque = processAlpha ? 0u : 0xFF000000u;
     uint32_t* p = img->buffImage->pixels.data();
     for (size_t i = 0; i < n; ++i) p[i] = uint32_t(rgb[i]) | opaque;
+    img->buffImage->opaque = !processAlpha || host::allOpaque(p, n);
     return img;
 }
 

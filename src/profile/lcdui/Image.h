@@ -31,8 +31,8 @@ public:
     // for a size of 0 or less or over host::kMaxImagePixels.
     static std::shared_ptr<Image> createImage(int width, int height);
     // As createImage(width, height), filled row by row from rgb (made opaque
-    // unless processAlpha). IndexOutOfBoundsException when rgb is shorter
-    // than width x height.
+    // unless processAlpha) and marked opaque when every pixel is.
+    // IndexOutOfBoundsException when rgb is shorter than width x height.
     static std::shared_ptr<Image> createRGBImage(const std::vector<int32_t>& rgb, int width, int height,
                                                  bool processAlpha);
     // The resource "/" + path of the program's folder; lang::IOException when
@@ -80,10 +80,17 @@ public:
     }
     // The ARGB pixels of the picture, row by row (what the Graphics of a
     // buffered image draws into); null without a picture.
-    uint32_t* pixels() { return const_cast<uint32_t*>(std::as_const(*this).pixels()); }
     const uint32_t* pixels() const {
         const host::HostImage* p = picture();
         return p ? p->pixels.data() : nullptr;
+    }
+    // The same pixels to write into: the picture is no longer taken to be
+    // opaque.
+    uint32_t* writablePixels() {
+        auto* p = const_cast<host::HostImage*>(picture());
+        if (!p) return nullptr;
+        p->opaque = false;
+        return p->pixels.data();
     }
 
 private:

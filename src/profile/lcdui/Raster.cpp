@@ -17,23 +17,6 @@ namespace {
 
 using i128 = __int128;
 
-// x / 255 rounded to nearest, exact for 0 <= x <= 65535.
-constexpr uint32_t div255(uint32_t x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-// Source-over onto an opaque destination, the two channel pairs at once:
-// each 16-bit lane holds at most 255 * 255 + 128, so no lane carries.
-inline uint32_t blendOpaqueDst(uint32_t d, uint32_t s, uint32_t a) {
-    const uint32_t ia = 255 - a;
-    uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x800080u;
-    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    uint32_t g = ((s >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * ia + 0x80u;
-    g = ((g + (g >> 8)) >> 8) & 0xFFu;
-    return 0xFF000000u | rb | g << 8;
-}
-
 // n pixels of colour c from p: unaligned up to the first 16-byte boundary,
 // then whole cache lines of aligned stores, then the rest.
 inline void fillRow(uint32_t* p, int64_t n, uint32_t c) {
@@ -156,64 +139,6 @@ int64_t ellipseLeft(int64_t w, int64_t h, int64_t row) {
     return 2 * left >= w ? w : left;
 }
 
-uint32_t blendPixel(uint32_t d, uint32_t s) {
-    const uint32_t a = s >> 24;
-    if (a == 255) return s;
-    if (a == 0) return d;
-    const uint32_t da = d >> 24;
-    if (da == 255) return blendOpaqueDst(d, s, a);
-    if (da == 0) return s;
-    // Both translucent: weights scaled by 255.
-    const uint32_t sw = a * 255, dw = da * (255 - a), total = sw + dw;
-    auto ch = [&](int shift) {
-        return (((s >> shift) & 0xFFu) * sw + ((d >> shift) & 0xFFu) * dw + total / 2) / total;
-    };
-    return div255(total) << 24 | ch(16) << 16 | ch(8) << 8 | ch(0);
-}
-
-void blendRow(uint32_t* dst, const uint32_t* src, int n) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i c128 = _mm_set1_epi16(128);
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i sa = _mm_and_si128(s, alpha);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alpha)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-            continue;
-        }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alpha), alpha)) != 0xFFFF) {
-            for (int k = i; k < i + 4; ++k) dst[k] = blendPixel(dst[k], src[k]);
-            continue;
-        }
-        // s * a + d * (255 - a) + 128 fits an unsigned 16-bit lane.
-        auto mix = [&](__m128i s16, __m128i d16) {
-            const __m128i a16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-            __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a16), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a16)));
-            x = _mm_add_epi16(x, c128);
-            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-        };
-        const __m128i lo = mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        const __m128i hi = mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
-    }
-#endif
-    for (; i < n; ++i) {
-        const uint32_t s = src[i];
-        const uint32_t a = s >> 24;
-        if (a == 255) {
-            dst[i] = s;
-        } else if (a != 0) {
-            dst[i] = blendPixel(dst[i], s);
-        }
-    }
-}
-
 void readRegion(const host::HostImage& src, int64_t x, int64_t y, int w, int h, int32_t* out, int64_t scan) {
     const int64_t c0 = std::clamp<int64_t>(x, 0, src.width), c1 = std::clamp<int64_t>(x + w, 0, src.width);
     for (int j = 0; j < h; ++j) {
@@ -261,6 +186,7 @@ void Raster::fillDevice(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     x1 = std::min<int64_t>(x1, clip_.x1);
     y1 = std::min<int64_t>(y1, clip_.y1);
     if (x0 >= x1 || y0 >= y1) return;
+    if (x0 == 0 && y0 == 0 && x1 == target_->width && y1 == target_->height) target_->opaque = true;
     // The row pointer steps by the stride: the stores may alias the
     // target's fields, which would otherwise be read again for every row.
     const size_t stride = size_t(target_->width);
@@ -459,18 +385,36 @@ void Raster::drawRegion(const host::HostImage& src, int sx, int sy, int w, int h
     u1 = std::min<int64_t>(u1, clip_.x1);
     v1 = std::min<int64_t>(v1, clip_.y1);
     if (u0 >= u1 || v0 >= v1) return;
-    const int n = int(u1 - u0);
-    for (int64_t v = v0; v < v1; ++v) {
-        const int64_t srow = flipY ? sy + h - 1 - (v - Y) : sy + (v - Y);
-        const uint32_t* s = src.pixels.data() + size_t(srow) * size_t(src.width);
-        uint32_t* d = row(int(v)) + u0;
+    const int n = int(u1 - u0), rows = int(v1 - v0);
+    const ptrdiff_t dstStride = target_->width;
+    const ptrdiff_t srcStride = flipY ? -ptrdiff_t(src.width) : ptrdiff_t(src.width);
+    const int64_t firstRow = flipY ? sy + h - 1 - (v0 - Y) : sy + (v0 - Y);
+    // The source pixel of the destination's first column, read from there
+    // rightwards, or leftwards when flipped.
+    const uint32_t* s = src.pixels.data() + size_t(firstRow) * size_t(src.width) +
+                        (flipX ? sx + w - 1 - (u0 - X) : sx + (u0 - X));
+    uint32_t* d = row(int(v0)) + u0;
+    // An opaque source replaces what it covers: its rows are copied (moved,
+    // since src may be the target itself).
+    const bool copy = src.opaque;
+    if (!flipX && !copy) return blendRows(d, dstStride, s, srcStride, n, rows);
+    for (int j = 0; j < rows; ++j, d += dstStride, s += srcStride) {
         if (!flipX) {
-            blendRow(d, s + (sx + (u0 - X)), n);
+            std::memmove(d, s, size_t(n) * 4);
+        } else if (copy) {
+            for (int i = 0; i < n; ++i) d[i] = s[-i];
         } else {
-            const uint32_t* sp = s + (sx + w - 1 - (u0 - X));
-            for (int i = 0; i < n; ++i) d[i] = blendPixel(d[i], sp[-i]);
+            // Mirrored in pieces into a buffer, then composed as a row.
+            constexpr int kPiece = 64;
+            uint32_t mirrored[kPiece];
+            for (int i = 0; i < n; i += kPiece) {
+                const int m = std::min(kPiece, n - i);
+                for (int k = 0; k < m; ++k) mirrored[k] = s[-(i + k)];
+                blendRow(d + i, mirrored, m);
+            }
         }
     }
+    if (copy && u0 == 0 && v0 == 0 && u1 == target_->width && v1 == target_->height) target_->opaque = true;
 }
 
 void Raster::drawScaled(const host::HostImage& src, int sx, int sy, int sw, int sh, int x, int y, int w, int h) {
@@ -491,6 +435,13 @@ void Raster::drawScaled(const host::HostImage& src, int sx, int sy, int sw, int 
         if (sr < 0) continue;
         const uint32_t* s = src.pixels.data() + size_t(sr) * size_t(src.width);
         uint32_t* d = row(int(v));
+        if (src.opaque) {
+            for (int64_t u = u0; u < u1; ++u) {
+                const int64_t c = cols[size_t(u - u0)];
+                if (c >= 0) d[u] = s[c];
+            }
+            continue;
+        }
         for (int64_t u = u0; u < u1; ++u) {
             const int64_t c = cols[size_t(u - u0)];
             if (c >= 0) d[u] = blendPixel(d[u], s[c]);

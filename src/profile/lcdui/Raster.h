@@ -6,7 +6,12 @@
 // clamped to the clip in 64-bit arithmetic before any loop, so a huge or
 // negative shape costs nothing and never overflows. Shapes are drawn in the
 // opaque colour (no blending); pictures are composed source-over with their
-// alpha.
+// alpha, and a picture marked opaque is copied.
+//
+// No operation makes an opaque target translucent (the colour is opaque,
+// and source-over onto an opaque pixel gives an opaque one), so the raster
+// never clears its target's opaque mark; a fill or an opaque copy that
+// covers the whole target sets it.
 #pragma once
 
 #include <cassert>
@@ -15,6 +20,7 @@
 #include <string_view>
 
 #include "host/codec/HostImage.h"
+#include "profile/lcdui/RowBlend.h"
 
 namespace lcdui {
 
@@ -119,9 +125,5 @@ int64_t ellipseLeft(int64_t w, int64_t h, int64_t row);
 // at out[j * scan + i]; pixels outside src read 0x00000000. The caller has
 // checked that every row lies inside the array.
 void readRegion(const host::HostImage& src, int64_t x, int64_t y, int w, int h, int32_t* out, int64_t scan);
-
-// Source-over of a row of n non-premultiplied pixels.
-void blendRow(uint32_t* dst, const uint32_t* src, int n);
-uint32_t blendPixel(uint32_t dst, uint32_t src);
 
 }  // namespace lcdui

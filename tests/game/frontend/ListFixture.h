@@ -60,7 +60,7 @@ inline MenuList::Player boxPlayer(const std::vector<std::pair<int32_t, int32_t>>
 
 inline MenuList::ImageRef solidImage(int32_t w, int32_t h, uint32_t rgb) {
     auto image = lcdui::Image::createImage(w, h);
-    std::fill(image->pixels(), image->pixels() + w * h, 0xFF000000u | rgb);
+    std::fill(image->writablePixels(), image->writablePixels() + w * h, 0xFF000000u | rgb);
     return image;
 }
 

@@ -48,7 +48,7 @@ protected:
 
     std::shared_ptr<lcdui::Image> canvas(int32_t w, int32_t h) {
         auto image = lcdui::Image::createImage(w, h);
-        std::fill(image->pixels(), image->pixels() + w * h, 0xFFFFFFFFu);
+        std::fill(image->writablePixels(), image->writablePixels() + w * h, 0xFFFFFFFFu);
         graphics = image->getGraphics();
         graphics->setClip(0, 0, w, h);
         return image;

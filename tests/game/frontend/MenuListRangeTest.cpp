@@ -63,7 +63,7 @@ protected:
     // The list's pixels as painted on a grey screen.
     std::vector<uint32_t> paint(MenuList& list) {
         auto image = lcdui::Image::createImage(MenuList::SCREEN_WIDTH, MenuList::SCREEN_HEIGHT);
-        std::fill(image->pixels(), image->pixels() + MenuList::SCREEN_WIDTH * MenuList::SCREEN_HEIGHT, 0xFF406080u);
+        std::fill(image->writablePixels(), image->writablePixels() + MenuList::SCREEN_WIDTH * MenuList::SCREEN_HEIGHT, 0xFF406080u);
         auto g = image->getGraphics();
         g->setClip(0, 0, MenuList::SCREEN_WIDTH, MenuList::SCREEN_HEIGHT);
         list.paint(*g);

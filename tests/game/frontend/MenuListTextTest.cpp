@@ -67,7 +67,7 @@ TEST_F(TextWrap, NoneWrapsAsTheEmptyTextAndWithFontSetsTheFont) {
 // The column x = 2 of a gradient painted at (1, 1), 3 wide, into white.
 std::vector<uint32_t> gradientColumn(int32_t h, int32_t top, int32_t bottom, int32_t band, int32_t imageH = 14) {
     auto image = lcdui::Image::createImage(5, imageH);
-    std::fill(image->pixels(), image->pixels() + 5 * imageH, 0xFFFFFFFFu);
+    std::fill(image->writablePixels(), image->writablePixels() + 5 * imageH, 0xFFFFFFFFu);
     auto g = image->getGraphics();
     g->setClip(0, 0, 5, imageH);
     MenuList::fillFramedBox(*g, 1, 1, 3, h, top, bottom, band);

@@ -69,13 +69,13 @@ constexpr uint32_t WHITE = 0xFFFFFFFF;
 
 std::shared_ptr<Image> whiteImage(int w, int h) {
     auto image = Image::createImage(w, h);
-    std::fill(image->pixels(), image->pixels() + w * h, WHITE);
+    std::fill(image->writablePixels(), image->writablePixels() + w * h, WHITE);
     return image;
 }
 
 std::shared_ptr<Image> solid(int w, int h, uint32_t argb) {
     auto image = Image::createImage(w, h);
-    std::fill(image->pixels(), image->pixels() + w * h, argb);
+    std::fill(image->writablePixels(), image->writablePixels() + w * h, argb);
     return image;
 }
 

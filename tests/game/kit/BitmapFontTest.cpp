@@ -67,7 +67,7 @@ std::vector<std::string> picture(const Image& image) {
 
 std::shared_ptr<Image> whiteImage(int w, int h) {
     auto image = Image::createImage(w, h);
-    std::fill(image->pixels(), image->pixels() + w * h, WHITE);
+    std::fill(image->writablePixels(), image->writablePixels() + w * h, WHITE);
     return image;
 }
 
@@ -84,7 +84,7 @@ std::shared_ptr<Graphics> graphicsOf(Image& image) {
 std::shared_ptr<Image> fixtureSheet() {
     auto sheet = Image::createImage(8, 4);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) sheet->pixels()[y * 8 + x] = (x >= 5 || y == 3) ? BLUE : x < 3 ? RED : GREEN;
+        for (int x = 0; x < 8; ++x) sheet->writablePixels()[y * 8 + x] = (x >= 5 || y == 3) ? BLUE : x < 3 ? RED : GREEN;
     return sheet;
 }
 

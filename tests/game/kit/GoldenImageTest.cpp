@@ -170,12 +170,12 @@ TEST_F(GoldenImage, MissingGoldenFailsWithHowToCreateIt) {
 
 TEST_F(GoldenImage, ComparesAnImagesPixelsAndPlacesOutputsByTheSourceTree) {
     auto image = lcdui::Image::createImage(4, 3);
-    image->pixels()[5] = 0x80FF8000;
+    image->writablePixels()[5] = 0x80FF8000;
     setUpdate(true);
     ASSERT_TRUE(matchesGolden(*image, golden()));
     setUpdate(false);
     EXPECT_TRUE(matchesGolden(*image, golden()));
-    image->pixels()[5] = 0x81FF8000;
+    image->writablePixels()[5] = 0x81FF8000;
     EXPECT_THAT(matchesGolden(*image, golden()).message(), HasSubstr("at (1, 1)"));
 
     EXPECT_EQ(testsupport::goldenActualPath("tests/game/kit/goldens/menu.png"),

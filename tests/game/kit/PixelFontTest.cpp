@@ -65,7 +65,7 @@ TEST_F(PixelFont, DrawnTextMatchesItsGolden) {
     };
     const int w = 2 + 44 * ADVANCE + 1, h = 2 + 6 * 10;
     auto image = lcdui::Image::createImage(w, h);
-    std::fill(image->pixels(), image->pixels() + w * h, 0xFFFFFFFFu);
+    std::fill(image->writablePixels(), image->writablePixels() + w * h, 0xFFFFFFFFu);
     auto g = image->getGraphics();
     g->setClip(0, 0, w, h);
     int y = 2;

@@ -19,7 +19,7 @@ protected:
     int32_t count(uint32_t argb) const {
         return int32_t(std::count(image->pixels(), image->pixels() + 800 * 600, argb));
     }
-    void clear(uint32_t argb) { std::fill(image->pixels(), image->pixels() + 800 * 600, argb); }
+    void clear(uint32_t argb) { std::fill(image->writablePixels(), image->writablePixels() + 800 * 600, argb); }
     // The red columns of row y, as [first, last] runs.
     std::vector<std::pair<int32_t, int32_t>> runs(int32_t y) const {
         std::vector<std::pair<int32_t, int32_t>> out;

@@ -81,7 +81,7 @@ protected:
 
     static std::shared_ptr<lcdui::Image> canvas(int32_t w = 800, int32_t h = 600, uint32_t argb = 0xFF000000u) {
         auto image = lcdui::Image::createImage(w, h);
-        std::fill(image->pixels(), image->pixels() + size_t(w) * size_t(h), argb);
+        std::fill(image->writablePixels(), image->writablePixels() + size_t(w) * size_t(h), argb);
         return image;
     }
     static std::shared_ptr<lcdui::Graphics> graphicsOf(const std::shared_ptr<lcdui::Image>& image) {

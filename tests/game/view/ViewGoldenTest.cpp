@@ -24,14 +24,14 @@ protected:
         auto image = canvas(w, h);
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
-                image->pixels()[size_t(y * w + x)] = ((x / 20 + y / 20) % 2) ? 0xFFD0D0D0u : 0xFFF4F4F4u;
+                image->writablePixels()[size_t(y * w + x)] = ((x / 20 + y / 20) % 2) ? 0xFFD0D0D0u : 0xFFF4F4F4u;
         return image;
     }
     // Pastes src into dst at (x, y).
     static void paste(lcdui::Image& dst, const lcdui::Image& src, int32_t x, int32_t y) {
         for (int32_t r = 0; r < src.getHeight(); ++r)
             std::copy_n(src.pixels() + size_t(r * src.getWidth()), src.getWidth(),
-                        dst.pixels() + size_t((y + r) * dst.getWidth() + x));
+                        dst.writablePixels() + size_t((y + r) * dst.getWidth() + x));
     }
 };
 

@@ -159,6 +159,8 @@ TEST(PNGReader, MatchesLibpngOnItsSubsetAndRefusesTheRest) {
             EXPECT_EQ(image->width, ref.width);
             EXPECT_EQ(image->height, ref.height);
             EXPECT_EQ(image->pixels, ref.argb);
+            EXPECT_EQ(image->opaque,
+                      std::all_of(ref.argb.begin(), ref.argb.end(), [](uint32_t p) { return p >> 24 == 0xFF; }));
         }
     }
     // The several-IDAT images are also decoded when written as one IDAT.

@@ -154,7 +154,7 @@ TEST_F(FrameStep, ZoomedPresentationMapsWindowPixelsToCanvasPixels) {
     auto image = Emulator::doubleBufferImg.load();
     const int w = image->getWidth(), h = image->getHeight();
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) image->pixels()[size_t(y) * w + x] = colourOf(x, y);
+        for (int x = 0; x < w; ++x) image->writablePixels()[size_t(y) * w + x] = colourOf(x, y);
 
     for (int zoom : {2, 3}) {
         SCOPED_TRACE(zoom);
@@ -189,9 +189,9 @@ TEST_F(FrameStep, ExposeShowsTheLastUploadedFrameNotTheBackBuffer) {
     auto image = Emulator::doubleBufferImg.load();
     SoftwareTarget target(image->getWidth(), image->getHeight());
     emu->renderer = target.renderer;
-    image->pixels()[0] = 0xFF112233;
+    image->writablePixels()[0] = 0xFF112233;
     emu->presentFrame(true);
-    image->pixels()[0] = 0xFF445566;  // a frame being drawn
+    image->writablePixels()[0] = 0xFF445566;  // a frame being drawn
     Emulator::emuMakePaint = true;
     emu->presentFrame(false);
     EXPECT_EQ(target.at(0, 0), 0xFF112233u);

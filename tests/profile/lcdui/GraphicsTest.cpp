@@ -318,3 +318,79 @@ TEST_F(GraphicsTest, TextIsPlacedByItsAnchor) {
                 EXPECT_LT(y, 50);
             }
 }
+
+// A picture known to be opaque is copied instead of composed; whatever the
+// transform, anchor, region, clip and translation, it draws exactly what the
+// same pixels draw when nothing is known of them.
+TEST_F(GraphicsTest, OpaquePicturesDrawAsTheirBlendedSelves) {
+    constexpr int W = 9, H = 7, TW = 23, TH = 19;
+    uint32_t seed = 5;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 4;
+    };
+    std::vector<int32_t> rgb(size_t(W) * H);
+    for (int32_t& p : rgb) p = int32_t(next());
+    auto marked = Image::createRGBImage(rgb, W, H, false);
+    auto unknown = Image::createRGBImage(rgb, W, H, false);
+    unknown->writablePixels();
+    ASSERT_TRUE(marked->picture()->opaque);
+    ASSERT_FALSE(unknown->picture()->opaque);
+    // A background of opaque, translucent and clear pixels.
+    std::vector<uint32_t> background(size_t(TW) * TH);
+    for (uint32_t& p : background) {
+        const uint32_t alphas[] = {0xFF, 0xFF, 0x80, 0};
+        p = alphas[next() % 4] << 24 | (next() & 0xFFFFFF);
+    }
+    auto target = [&] {
+        auto t = Image::createImage(TW, TH);
+        std::copy(background.begin(), background.end(), t->writablePixels());
+        return t;
+    };
+    struct Box {
+        int x, y, w, h;
+    };
+    const Box regions[] = {{0, 0, W, H}, {3, 2, 5, 4}, {-2, -3, 8, 7}, {W - 3, H - 2, 6, 5}};
+    const Box clips[] = {{0, 0, TW, TH}, {2, 3, 9, 7}};
+    const int anchors[] = {Graphics::TOP | Graphics::LEFT, Graphics::HCENTER | Graphics::VCENTER,
+                           Graphics::RIGHT | Graphics::BOTTOM};
+    const std::pair<int, int> places[] = {{0, 0}, {5, 4}, {-3, -2}, {20, 17}};
+    auto drawBoth = [&](auto&& draw) {
+        auto a = target(), b = target();
+        draw(*a->getGraphics(), marked);
+        draw(*b->getGraphics(), unknown);
+        return std::pair{pixels(*a), pixels(*b)};
+    };
+    for (const Box& clip : clips) {
+        for (int translate : {0, 1}) {
+            auto prepare = [&](Graphics& g) {
+                g.translate(translate, -2 * translate);
+                g.setClip(clip.x, clip.y, clip.w, clip.h);
+            };
+            for (auto [x, y] : places) {
+                for (int anchor : anchors) {
+                    const auto [a, b] = drawBoth([&](Graphics& g, const std::shared_ptr<Image>& src) {
+                        prepare(g);
+                        g.drawImage(src, x, y, anchor);
+                    });
+                    ASSERT_EQ(a, b) << "drawImage at " << x << "," << y << " anchor " << anchor;
+                    for (int transform : {0, 1, 2, 3, 4, 5, 6, 7, 9}) {
+                        for (const Box& r : regions) {
+                            const auto [c, d] = drawBoth([&](Graphics& g, const std::shared_ptr<Image>& src) {
+                                prepare(g);
+                                g.drawRegion(src, r.x, r.y, r.w, r.h, transform, x, y, anchor);
+                            });
+                            ASSERT_EQ(c, d) << "transform " << transform << " region " << r.x << "," << r.y
+                                            << " at " << x << "," << y << " anchor " << anchor;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // drawRGB without alpha makes an opaque picture of the array.
+    auto a = target(), b = target();
+    a->getGraphics()->drawRGB(rgb, 0, W, 2, 3, W, H, false);
+    b->getGraphics()->drawImage(unknown, 2, 3, 0);
+    EXPECT_EQ(pixels(*a), pixels(*b));
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FakePresenter.h"
 #include "LogCapture.h"
 #include "PngTestKit.h"
 #include "TestSupport.h"
@@ -100,6 +101,53 @@ TEST_F(ImageTest, RgbImagesKeepTheColourOfTransparentPixels) {
     EXPECT_EQ(rgb[0], 0x00123456);
 }
 
+// The opaque mark says exactly whether every pixel is opaque, or errs
+// towards not knowing.
+TEST_F(ImageTest, PicturesKnownOpaqueAreMarked) {
+    auto opaqueOf = [](const std::shared_ptr<Image>& img) { return img->picture()->opaque; };
+    // Mutable images start clear; a fill of the whole image makes them opaque.
+    auto filled = Image::createImage(4, 3);
+    EXPECT_FALSE(opaqueOf(filled));
+    auto g = filled->getGraphics();
+    g->fillRect(0, 0, 4, 2);
+    EXPECT_FALSE(opaqueOf(filled));
+    g->fillRect(-5, -5, 20, 20);
+    EXPECT_TRUE(opaqueOf(filled));
+    // Drawing onto an opaque image keeps it opaque; writing its pixels does not.
+    g->drawImage(Image::createRGBImage({0x40FFFFFF}, 1, 1, true), 0, 0, 0);
+    EXPECT_TRUE(opaqueOf(filled));
+    filled->writablePixels()[0] = 0;
+    EXPECT_FALSE(opaqueOf(filled));
+    // An opaque picture copied over the whole of an image makes it opaque.
+    auto covered = Image::createImage(2, 1);
+    covered->getGraphics()->drawImage(Image::createRGBImage({1, 2}, 2, 1, false), 0, 0, 0);
+    EXPECT_TRUE(opaqueOf(covered));
+
+    EXPECT_TRUE(opaqueOf(Image::createRGBImage({0x00123456, 0x7F000000}, 2, 1, false)));
+    EXPECT_TRUE(opaqueOf(Image::createRGBImage({int32_t(0xFF123456), int32_t(0xFF000000)}, 2, 1, true)));
+    EXPECT_FALSE(opaqueOf(Image::createRGBImage({int32_t(0xFF123456), int32_t(0xFE000000)}, 2, 1, true)));
+
+    // Decoded pictures, on both roads.
+    pngtest::PngSpec spec;
+    spec.width = spec.height = 4;
+    pngtest::Bytes rows;
+    for (int i = 0; i < 16; ++i) rows.insert(rows.end(), {1, 2, 3, uint8_t(i == 9 ? 0xFE : 0xFF)});
+    const pngtest::Bytes translucent = pngtest::writePng(spec, rows);
+    for (bool browser : {false, true}) {
+        FakeApplet page;
+        Emulator::applet = browser ? &page : nullptr;
+        const pngtest::Bytes opaque = grid4();
+        EXPECT_TRUE(opaqueOf(Image::internalCreateImage(opaque, 0, int(opaque.size())))) << browser;
+        EXPECT_FALSE(opaqueOf(Image::internalCreateImage(translucent, 0, int(translucent.size())))) << browser;
+        Emulator::applet = nullptr;
+    }
+
+    // The back buffer, filled white where the host makes it.
+    testsupport::FakePresenter host;
+    host.emuInit();
+    EXPECT_TRUE(Emulator::doubleBufferImg.load()->picture()->opaque);
+}
+
 TEST_F(ImageTest, GetRgbChecksItsRanges) {
     auto img = Image::createImage(4, 4);
     std::vector<int32_t> out(16);
@@ -186,6 +234,9 @@ TEST_F(ImageTest, DesktopRoadDecodesEveryKindOfPng) {
         std::vector<uint32_t> wanted = want.argb;
         for (uint32_t& p : wanted) p = (p >> 24) == 0 ? 0 : p;
         EXPECT_EQ(std::vector<uint32_t>(got.begin(), got.end()), wanted) << k.colorType << "/" << k.bitDepth;
+        EXPECT_EQ(img->picture()->opaque, std::all_of(want.argb.begin(), want.argb.end(), [](uint32_t p) {
+                      return p >> 24 == 0xFF;
+                  })) << k.colorType << "/" << k.bitDepth;
     }
     // 16-bit samples keep their high byte, with no gamma conversion.
     pngtest::PngSpec deep;

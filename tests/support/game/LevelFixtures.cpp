@@ -14,6 +14,14 @@ using content::SpawnAreaRecord;
 using content::SpawnerKind;
 using content::SpawnerRecord;
 
+LevelProperties screenField(int32_t kind) {
+    LevelProperties p;
+    p.levelKind = kind;
+    p.launcherY = SCREEN_ROWS - 3;
+    p.viewH = SCREEN_ROWS;
+    return p;
+}
+
 lang::Bytes levelData(const LevelWriter& level, int32_t slot) { return LevelData().slot(slot, level).build(); }
 
 namespace {

@@ -12,6 +12,12 @@
 
 namespace testsupport::levels {
 
+// The sample levels' field: the screen's width and a little more than its
+// height (25 x 19 cells), the launcher on row 16, the view the whole field;
+// the properties of such a level of kind `kind`, otherwise as written.
+constexpr int32_t SCREEN_COLUMNS = 25, SCREEN_ROWS = 19;
+content::LevelProperties screenField(int32_t kind = 0);
+
 // A level in slot `slot` of otherwise empty level data.
 lang::Bytes levelData(const content::LevelWriter& level, int32_t slot = 1);
 

@@ -1,6 +1,7 @@
 #include "ScriptedPlayer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -30,12 +31,19 @@ constexpr double CLEARED = 1e9, LOST = -1e9, MISSED_GOAL = -5e8;
 constexpr double PER_POP = 1000;
 constexpr double DANGER = 2e5;
 constexpr double PER_BUBBLE_LEFT = 150;
+// A small bubble (a shot that landed) takes a hit to grow before one pops it.
+constexpr double PER_SMALL_BUBBLE = 400;
 constexpr double PER_NEIGHBOUR = 120;
 constexpr double POWER_UP_READY = 1500;
-// A resting bubble closer than this to where the launcher line starts
-// costs PER_PIXEL_CLOSE for each pixel closer (pixels).
+// In level kinds 0 and 3 a resting bubble closer than this to where the
+// launcher line starts costs PER_PIXEL_CLOSE for each pixel closer (pixels).
 constexpr int32_t CLOSE_MARGIN = 80;
 constexpr double PER_PIXEL_CLOSE = 300;
+// The special levels' progress: a phase of level mode 12 passed, and the
+// special rule switched off by a hit on its target (modes 8, 9, 10, 12),
+// which lets the next shots pop.
+constexpr double PER_PHASE = 2e5;
+constexpr double RULE_OFF = 4000;
 // The launcher's danger reach beyond a bubble's radius (the survey's).
 constexpr int32_t LAUNCHER_REACH = 50;
 
@@ -69,8 +77,14 @@ bool sameColour(int32_t a, int32_t b) {
     return a == b || a == Entity::KIND_MULTICOLOUR || b == Entity::KIND_MULTICOLOUR;
 }
 
+// What the value compares with: the special level's state before the shot.
+struct Before {
+    int32_t phase;
+    bool ruleOff;
+};
+
 // The value of the field as it stands.
-double fieldValue() {
+double fieldValue(const Before& before) {
     const int32_t mode = GameWorld::gameMode;
     if (mode == GameWorld::MODE_FAILED) return LOST + GameWorld::playTime;
     if (mode == GameWorld::MODE_STAGE_CLEARED || mode == GameWorld::MODE_COMPLETE) {
@@ -78,18 +92,23 @@ double fieldValue() {
         return (goalMet ? CLEARED : MISSED_GOAL) + PER_POP * GameWorld::bubblesPopped;
     }
     double v = PER_POP * GameWorld::bubblesPopped;
+    if (GameWorld::levelMode == 12) v += PER_PHASE * (GameWorld::specialPhase - before.phase);
+    if (GameWorld::isSpecialLevelMode() && GameWorld::levelMode != 11 && GameWorld::modeRuleOff && !before.ruleOff)
+        v += RULE_OFF;
     if (GameWorld::dangerFlag) v -= DANGER * (1 + GameWorld::dangerClock / 1000.0);
     if (GameWorld::activePowerUp != GameWorld::NO_POWER_UP || GameWorld::armedPowerUp != GameWorld::NO_POWER_UP)
         v += POWER_UP_READY;
 
     const int32_t lx = GameWorld::launcherX(false, false), ly = GameWorld::launcherY(false, false);
+    const bool launcherLine = GameWorld::levelKind == 0 || GameWorld::levelKind == 3;
     std::vector<const Entity*> resting;
     for (int32_t i = 0; i < EntityPool::entityCount; ++i) {
         const Entity& e = *EntityPool::entities[size_t(i)];
         if (!e.isPlainBubble() || !e.hasFlags(Entity::FLAG_IN_PLAY) || e.hasFlags(Entity::FLAG_FLYING)) continue;
         resting.push_back(&e);
+        if (e.radius < Entity::FULL_RADIUS) v -= PER_SMALL_BUBBLE;
         const int32_t d = GameWorld::approxDistance(lx - (e.x >> 16), ly - (e.y >> 16)) - e.radius - LAUNCHER_REACH;
-        if (d < CLOSE_MARGIN) v -= PER_PIXEL_CLOSE * (CLOSE_MARGIN - d);
+        if (launcherLine && d < CLOSE_MARGIN) v -= PER_PIXEL_CLOSE * (CLOSE_MARGIN - d);
     }
     if (!shotLimited()) v -= PER_BUBBLE_LEFT * double(resting.size());
     for (size_t i = 0; i < resting.size(); ++i)
@@ -135,6 +154,21 @@ bool ScriptedPlayer::readyToFire(int32_t frameMs) {
     return takesFire(frameMs) && GameWorld::canFire() && !inFlight() && !fieldMoving();
 }
 
+bool ScriptedPlayer::justFired() {
+    return GameWorld::gameMode == GameWorld::MODE_PLAY && GameWorld::fireDelay == GameWorld::FIRE_DELAY_MS;
+}
+
+bool ScriptedPlayer::takeTurn(Controls& controls) {
+    const int32_t now = GameWorld::playTime, dt = options_.frameMs;
+    // A new level's play time starts again.
+    if (justFired() || now < lastShotAt_) lastShotAt_ = now;
+    if (GameWorld::gameMode != GameWorld::MODE_PLAY) return false;
+    if (!readyToFire(dt) && !(now - lastShotAt_ >= SETTLE_MS && takesFire(dt))) return false;
+    const std::optional<Move> move = chooseMove();
+    if (move) makeMove(*move, controls);
+    return move.has_value();
+}
+
 std::pair<int32_t, int32_t> ScriptedPlayer::aimRange() {
     const int32_t lo = GameWorld::minAngle >> 16, hi = GameWorld::maxAngle >> 16;
     if (lo == hi) return {-FREE_AIM, FREE_AIM};
@@ -165,6 +199,7 @@ void ScriptedPlayer::makeMove(const Move& move, Controls& controls) {
 }
 
 std::optional<double> ScriptedPlayer::tryMove(const Move& move) {
+    const Before before{GameWorld::specialPhase, GameWorld::modeRuleOff};
     ++simulations;
     if (!aimPoint(move.angle)) return std::nullopt;
     WorldControls controls(world_);
@@ -177,18 +212,24 @@ std::optional<double> ScriptedPlayer::tryMove(const Move& move) {
         world_.worldRequest = 0;
         if (t == 0) {
             // The fire press took: the delay starts after this tick's countdown.
-            fired = GameWorld::fireDelay == GameWorld::FIRE_DELAY_MS;
-            if (!fired) return std::nullopt;
+            fired = justFired();
+            if (!fired && GameWorld::gameMode == GameWorld::MODE_PLAY) return std::nullopt;
         }
         if (GameWorld::gameMode != GameWorld::MODE_PLAY) break;
         if (t > 0 && !inFlight() && !fieldMoving() && !GameWorld::hasActiveTrackers() &&
             GameWorld::activePowerUp == GameWorld::NO_POWER_UP)
             break;
     }
-    return fieldValue();
+    return fieldValue(before);
 }
 
 std::optional<Move> ScriptedPlayer::chooseMove() {
+    // With the pool full a fire press fires no bubble; only a power-up
+    // that needs none can act.
+    const bool poolFull = EntityPool::entityCount >= EntityPool::MAX_ENTITIES;
+    if (poolFull && GameWorld::activePowerUp == GameWorld::NO_POWER_UP &&
+        GameWorld::armedPowerUp != GameWorld::POWER_UP_BEAM_SWEEP)
+        return std::nullopt;
     const WorldSnapshot before = WorldSnapshot::take();
     std::optional<Move> best;
     double bestValue = 0;
@@ -204,6 +245,9 @@ std::optional<Move> ScriptedPlayer::chooseMove() {
         const auto attempt = [&](const Move& m) {
             if (std::any_of(tried.begin(), tried.end(), [&](const Tried& t) { return t.move == m; })) return;
             const std::optional<double> v = tryMove(m);
+            if (getenv("FF_TRACE_TRIES"))
+                std::fprintf(stderr, "    try %d%s: %s %.0f popped %d mode %d\n", m.angle, m.swap ? " swapped" : "",
+                             v ? "value" : "no shot", v.value_or(0), GameWorld::bubblesPopped, GameWorld::gameMode);
             before.restore();
             if (!v) return;
             tried.push_back({m, *v});
@@ -227,6 +271,10 @@ std::optional<Move> ScriptedPlayer::chooseMove() {
                     if (a >= lo && a <= hi) attempt({a, c.move.swap});
     }
     before.restore();
+    if (options_.trace && best)
+        std::fprintf(stderr, "  shot at %d%s: value %.0f (popped %d, colours %d/%d, aims %d..%d)\n", best->angle,
+                     best->swap ? " swapped" : "", bestValue, GameWorld::bubblesPopped, GameWorld::currentColour,
+                     GameWorld::nextColour, aimRange().first, aimRange().second);
     return best;
 }
 

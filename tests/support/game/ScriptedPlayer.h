@@ -8,10 +8,10 @@
 // neighbours for later shots. The world is left exactly as it was.
 //
 //   ScriptedPlayer player(world);
-//   if (ScriptedPlayer::readyToFire()) {
-//       if (auto move = player.chooseMove()) ScriptedPlayer::makeMove(*move, controls);
+//   for (;;) {
+//       player.takeTurn(controls);  // a shot when the field is ready for one
+//       world.updateWorld(40);
 //   }
-//   world.updateWorld(40);
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,8 @@ struct PlayerOptions {
     int32_t refined = 3;
     // The longest a tried shot is followed (ms).
     int32_t horizonMs = 4000;
+    // Each chosen move, its value and the tries, on standard error.
+    bool trace = false;
 };
 
 // Where the player's inputs go: the level screen's key and pointer
@@ -75,7 +77,18 @@ public:
     // (the rules' own test: the delay over and no combo counting).
     static bool takesFire(int32_t frameMs);
 
-    // The move it values most, none when no tried move fires a shot.
+    // Whether the tick just run took a fire press (the launcher's delay
+    // started again).
+    static bool justFired();
+
+    // Once a frame, before the world's next tick: a shot when the field has
+    // settled since the last one, or SETTLE_MS after it whenever the
+    // launcher takes one; true when it made a move.
+    static constexpr int32_t SETTLE_MS = 3000;
+    bool takeTurn(Controls& controls);
+
+    // The move it values most, none when no tried move fires a shot (or
+    // the pool is full, so that a fire press fires no bubble).
     std::optional<Move> chooseMove();
     // Makes the move: the '*' key pressed and released for the swap, then
     // a pointer press at aimPoint(angle).
@@ -99,6 +112,8 @@ private:
 
     world::GameWorld& world_;
     PlayerOptions options_;
+    // Play time of the last shot seen (ms).
+    int32_t lastShotAt_ = 0;
 };
 
 }  // namespace testsupport::play

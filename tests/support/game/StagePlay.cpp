@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "LevelFixtures.h"
 #include "TestFont.h"
@@ -30,9 +31,6 @@ namespace {
 constexpr int32_t CONFIRM_KEY = '5';
 // Play time the camera gets to come to rest before the first shot (ms).
 constexpr int32_t CAMERA_REST_MS = 2000;
-// After a shot the player waits for the field to settle, this long at most
-// (ms), before it fires whenever the launcher takes a shot.
-constexpr int32_t SETTLE_MS = 3000;
 
 bool levelObjectOfMovingMode(const Entity& e) {
     const int32_t mode = GameWorld::levelMode;
@@ -85,6 +83,14 @@ std::string StageId::text() const {
     char line[64];
     std::snprintf(line, sizeof line, "world %d level %d stage %d (slot %d)", world, level, stage, slot());
     return line;
+}
+
+StageId stageOfSlot(int32_t slot) {
+    for (int32_t w = 0; w < TuningTables::WORLDS; ++w)
+        for (int32_t l = 0; l < TuningTables::LEVELS_PER_WORLD; ++l)
+            for (int32_t s = 0; s < TuningTables::worldLevels[size_t(w)][size_t(l)].size(); ++s)
+                if (TuningTables::worldLevels[size_t(w)][size_t(l)][s] == slot) return {w, l, s};
+    throw std::out_of_range("no level plays slot " + std::to_string(slot));
 }
 
 void seedRun(uint32_t seed) {
@@ -194,6 +200,7 @@ StageResult PlayBench::play(const StageId& id, uint32_t seed, const StageLimits&
     const int32_t dt = options.frameMs;
     bool cameraChecked = false;
     int32_t restTicks = 0, lastScrollX = 0, lastScrollY = 0;
+    // Play time of the last shot or move made (ms).
     int32_t lastShotAt = 0, idleSince = 0;
     // The entities seen out of bounds (by serial), and the first such sight.
     std::vector<int32_t> outside;
@@ -226,21 +233,14 @@ StageResult PlayBench::play(const StageId& id, uint32_t seed, const StageLimits&
                                        ", the first " + off.front());
                 lastShotAt = idleSince = GameWorld::playTime;
             }
-        } else if (mode == GameWorld::MODE_PLAY) {
-            const bool settled = ScriptedPlayer::readyToFire(dt);
-            const bool impatient = GameWorld::playTime - lastShotAt >= SETTLE_MS && ScriptedPlayer::takesFire(dt);
-            if (settled || impatient) {
-                if (const std::optional<Move> move = player.chooseMove()) {
-                    ScriptedPlayer::makeMove(*move, controls);
-                    idleSince = GameWorld::playTime;
-                }
-            }
+        } else if (mode == GameWorld::MODE_PLAY && player.takeTurn(controls)) {
+            idleSince = GameWorld::playTime;
         }
 
         world.updateWorld(dt);
         GameWorld::levelEvents = 0;
         world.worldRequest = 0;
-        if (GameWorld::gameMode == GameWorld::MODE_PLAY && GameWorld::fireDelay == GameWorld::FIRE_DELAY_MS) {
+        if (ScriptedPlayer::justFired()) {
             r.shots += 1;
             lastShotAt = GameWorld::playTime;
         }

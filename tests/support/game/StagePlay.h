@@ -78,6 +78,10 @@ struct StageId {
     std::string text() const;
 };
 
+// The stage that plays `slot` (each slot 1..63 is one stage's); throws
+// std::out_of_range for a slot no level plays.
+StageId stageOfSlot(int32_t slot);
+
 // The seeds of run k of a stage (both generators).
 void seedRun(uint32_t seed);
 

@@ -1,15 +1,19 @@
 // play_levels: plays stages of the sample level data (or of a level-data
 // file) with the scripted player for a number of fixed colour seeds, and
 // prints a table per stage: the wins, the shots and seconds the wins
-// needed, and why the others were lost.
+// needed, and why the others were lost; and the static check's reasons why
+// a stage can never end (content/StageEnds.h).
 //
 //   play_levels [options] [all | world W | SLOT ...]
 //     --seeds N        seeds per stage (default 5)
 //     --data FILE      level data to play instead of the sample's
+//     --pack FILE      the same from a data pack of the content set (its entry
+//                      10), as the build writes it: build/release/r12
 //     --time SECONDS   play time a stage gets at most (default 180)
 //     --shots N        shots a stage of level kind 0 or 3 gets at most (default 100)
 //     --jobs N         stages played side by side in child processes (default 1)
 //     --verbose        one line per run
+//     --trace          and one per shot
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +28,9 @@
 #include <vector>
 
 #include "StagePlay.h"
+#include "content/Pack.h"
 #include "content/SampleContent.h"
+#include "content/StageEnds.h"
 #include "game/world/GameWorld.h"
 #include "game/world/TuningTables.h"
 
@@ -40,16 +46,18 @@ using world::TuningTables;
 struct Options {
     int32_t seeds = 5;
     std::string data;
+    bool fromPack = false;
     StageLimits limits;
     int32_t jobs = 1;
     bool verbose = false;
+    bool trace = false;
     std::vector<StageId> stages;
 };
 
 int usage(const char* why) {
     std::fprintf(stderr,
                  "play_levels: %s\n"
-                 "usage: play_levels [--seeds N] [--data FILE] [--time SECONDS] [--shots N] [--jobs N] [--verbose]\n"
+                 "usage: play_levels [--seeds N] [--data FILE | --pack FILE] [--time SECONDS] [--shots N] [--jobs N] [--verbose]\n"
                  "                   [all | world W | SLOT ...]\n",
                  why);
     return 2;
@@ -85,11 +93,14 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             if (!number(o.limits.shots) || o.limits.shots < 1) return error = "--shots wants a count", false;
         } else if (a == "--jobs") {
             if (!number(o.jobs) || o.jobs < 1) return error = "--jobs wants a count", false;
-        } else if (a == "--data") {
-            if (i + 1 >= argc) return error = "--data wants a file", false;
+        } else if (a == "--data" || a == "--pack") {
+            if (i + 1 >= argc) return error = a + " wants a file", false;
             o.data = argv[++i];
+            o.fromPack = a == "--pack";
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--trace") {
+            o.verbose = o.trace = true;
         } else if (a == "all") {
             o.stages.insert(o.stages.end(), every.begin(), every.end());
         } else if (a == "world") {
@@ -101,18 +112,19 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             char* end = nullptr;
             const long slot = std::strtol(a.c_str(), &end, 10);
             if (!end || *end != '\0') return error = "unknown argument " + a, false;
-            bool found = false;
-            for (const StageId& s : every)
-                if (s.slot() == slot) {
-                    o.stages.push_back(s);
-                    found = true;
-                }
-            if (!found) return error = "no level plays slot " + a, false;
+            try {
+                o.stages.push_back(testsupport::play::stageOfSlot(int32_t(slot)));
+            } catch (const std::out_of_range&) {
+                return error = "no level plays slot " + a, false;
+            }
         }
     }
     if (o.stages.empty()) o.stages = every;
     return true;
 }
+
+// The level data's entry in pack 12.
+constexpr int32_t LEVEL_DATA_ENTRY = 10;
 
 // One stage's runs, as a child hands them to its parent: a line per run.
 struct Run {
@@ -147,7 +159,9 @@ std::vector<Run> playStage(PlayBench& bench, const StageId& id, const Options& o
     std::vector<Run> runs;
     for (int32_t k = 0; k < o.seeds; ++k) {
         const uint32_t seed = uint32_t(k + 1);
-        runs.push_back({int32_t(seed), bench.play(id, seed, o.limits)});
+        testsupport::play::PlayerOptions player;
+        player.trace = o.trace;
+        runs.push_back({int32_t(seed), bench.play(id, seed, o.limits, player)});
         if (o.verbose) {
             const StageResult& r = runs.back().result;
             std::fprintf(stderr, "%s seed %u: %s, %d shots, %.1f s, %d popped of %d\n", id.text().c_str(), seed,
@@ -163,7 +177,8 @@ T median(std::vector<T> v) {
     return v.empty() ? T{} : v[v.size() / 2];
 }
 
-void printRow(const StageId& id, const std::vector<Run>& runs, int32_t kind, int32_t mode) {
+void printRow(const StageId& id, const std::vector<Run>& runs, int32_t kind, int32_t mode,
+              const std::vector<std::string>& cannotEnd) {
     std::vector<int32_t> shots, ms;
     std::map<std::string, int> losses;
     for (const Run& r : runs) {
@@ -196,6 +211,7 @@ void printRow(const StageId& id, const std::vector<Run>& runs, int32_t kind, int
                 it->second += 1;
         }
     for (const auto& [f, n] : faults) std::printf("      ! %s (%d of %zu runs)\n", f.c_str(), n, runs.size());
+    for (const std::string& f : cannotEnd) std::printf("      ! cannot end: %s\n", f.c_str());
 }
 
 // The stage's level kind and mode, as its start loads them.
@@ -217,6 +233,15 @@ int main(int argc, char** argv) {
         std::ifstream in(o.data, std::ios::binary);
         if (!in) return usage(("cannot read " + o.data).c_str());
         data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (o.fromPack) {
+            try {
+                const content::Pack pack = content::Pack::read(data);
+                if (!pack.has(LEVEL_DATA_ENTRY)) return usage((o.data + " holds no level data entry").c_str());
+                data = pack.get(LEVEL_DATA_ENTRY);
+            } catch (const std::exception& e) {
+                return usage((o.data + ": " + e.what()).c_str());
+            }
+        }
     }
     const auto began = std::chrono::steady_clock::now();
 
@@ -278,7 +303,9 @@ int main(int argc, char** argv) {
     std::printf("slot  stage   kind mode   wins shots seconds  losses\n");
     int wins = 0, runs = 0, stagesWon = 0;
     for (size_t i = 0; i < o.stages.size(); ++i) {
-        printRow(o.stages[i], results[i], kinds[i].first, kinds[i].second);
+        const StageId& id = o.stages[i];
+        printRow(id, results[i], kinds[i].first, kinds[i].second,
+                 content::stageEndFaults(data, id.world, id.level, id.stage));
         int w = 0;
         for (const Run& r : results[i]) w += r.result.cleared();
         wins += w;
