@@ -51,6 +51,7 @@ std::atomic<bool> Emulator::cursorShown{true};
 std::atomic<int> Emulator::smMouseType{1};
 std::atomic<bool> Emulator::rightMouseButtonPressed{false};
 std::mutex Emulator::smAppMutex;
+bool Emulator::smAppNameSet = false;
 std::string Emulator::smAppName = "Froth";
 std::shared_ptr<lcdui::Image> Emulator::smAppIcon;
 std::atomic<AppletContainer*> Emulator::applet{nullptr};
@@ -135,7 +136,11 @@ void Emulator::initStatics() {
     emuHandsetFont.reset();
     emuKeyMap = "Generic";
     appletParameters.reset();
-    smAppName.clear();
+    {
+        std::lock_guard lock(smAppMutex);
+        smAppName.clear();
+        smAppNameSet = false;
+    }
     smAppIcon.reset();
 }
 

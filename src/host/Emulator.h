@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/HostMenu.h"
+#include "host/FramePresenter.h"
 #include "host/HostQueues.h"
 #include "host/PresentPacer.h"
 #include "host/codec/HostImage.h"
@@ -122,6 +123,10 @@ public:
     // resource of that name.
     static std::optional<lang::Bytes> loadFile(const std::string& name);
     static std::optional<lang::Bytes> loadFile(const char* name) { return loadFile(std::string(name)); }
+    // Where loadFile(name) reads: the working folder's file of that name
+    // when there is one (as an absolute path), else the resource's path
+    // beside the executable; none for a name no resource can have.
+    static std::optional<std::string> filePathOf(const std::string& name);
     // A file under the program's folder ("/"-separated, relative); null
     // when there is none.
     static std::optional<lang::Bytes> loadResource(const std::string& name);
@@ -192,7 +197,8 @@ public:
     // Window fields; the SDL objects are made and used on the window thread
     // only. frame is made by the first setup and kept for the process.
     SDL_Window* frame = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    // The window's way to the screen, made with the window and kept with it.
+    FramePresenter presenter;
     SDL_Cursor* invisibleCursor = nullptr;
     int device = -1;  // the display taken into full screen; -1 while windowed
     std::optional<DisplayMode> originalDisplayMode;
@@ -213,6 +219,23 @@ public:
     // The most a window close waits for destroyApp and the game thread.
     static constexpr int CLOSE_JOIN_MILLIS = 600;
     static std::atomic<bool> emuCanvasRotated;
+    // The pointer's last known position, as a point of the window and of the
+    // screen (the window's position plus that point), and both as they stood
+    // when the window was last rebuilt, kept until the pointer moves from
+    // there. A rebuild reports motion the player did not make: the window
+    // moves under a still pointer, and SDL puts the pointer back at its old
+    // point of the window when the window enters or leaves full screen.
+    // Window thread only.
+    struct PointerSpot {
+        std::pair<int, int> inWindow, onScreen;
+    };
+    std::optional<PointerSpot> lastPointer;
+    std::optional<PointerSpot> pointerAtRebuild;
+    // Records where the pointer stands as the window is rebuilt.
+    void notePointerAtRebuild() { pointerAtRebuild = lastPointer; }
+    // A motion event of the window at window point (x, y): false for one
+    // that a rebuild made under a pointer that has not moved.
+    bool pointerMotionIsThePlayers(int x, int y);
     // The thread that owns SDL video (the entry thread, later the window thread).
     std::atomic<std::thread::id> windowThreadId;
     static constexpr int INVISIBLE_CURSOR_SIZE = 16;
@@ -235,13 +258,11 @@ public:
     // Runs task on the window thread and waits until it has run; the wait
     // also ends when the exit flag is set. A fake presenter runs it in place.
     virtual void runOnWindowThread(std::function<void()> task);
-    // Window thread: uploads the back buffer into the texture when upload is
-    // set (a frame step's request) and presents the texture at canvasZoom;
-    // an expose presents the last texture again.
+    // Window thread: with upload set (a frame step's request) presents the
+    // back buffer at canvasZoom, uploading only what changed since the last
+    // presentation and presenting nothing when nothing did; otherwise (an
+    // expose) shows the last presented frame again.
     void presentFrame(bool upload);
-    // Draws the texture (canvas size) at the window origin, each canvas pixel
-    // a zoom x zoom block, nearest-neighbour.
-    static void imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width, int height, int zoom);
     // True once the run is ending (the exit flag, or the window closing):
     // every wait of the frame step ends then.
     static bool exitRequested();
@@ -255,7 +276,7 @@ public:
     // Takes serialTaskLock, waiting for a running serial task; unowned when
     // the run ends first.
     static std::unique_lock<std::recursive_mutex> holdSerialTasks();
-    // Makes the next presentation build its texture again at the new size.
+    // Makes the next presentation present the whole picture again.
     void forgetZoomImage();
     // Frames counted in the last full second; now in milliseconds.
     int getFps();
@@ -267,8 +288,19 @@ public:
     // Holds the requested presentations back to the display's refresh where
     // the renderer's vsync does not; window thread only.
     PresentPacer presentPacer;
-    SDL_Texture* zoomTexture = nullptr;  // window thread only
-    int zoomTextureWidth = 0, zoomTextureHeight = 0;
+    // With FF_PRESENT_STATS set in the environment, one line a second on
+    // standard error: "presentation: R requested, P presented, U rows", the
+    // frame steps' requests in that second, the presentations they made
+    // (a picture that did not change makes none) and the rows uploaded.
+    // For the benchmarks. Window thread only.
+    void reportPresentStats();
+    struct PresentStats {
+        bool on = false;
+        int64_t since = -1;
+        int requests = 0;
+        int64_t presentations = 0, rows = 0;
+    } presentStats;
+    // Set by emuInit for a new back buffer: the next presentation is whole.
     std::atomic<bool> zoomTextureStale{true};
     int fpsCount = 0;
     int64_t fpsMillis = -1;
@@ -419,6 +451,12 @@ public:
     // window thread when it rebuilds the window: guarded by smAppMutex.
     static std::mutex smAppMutex;
     static std::string smAppName;
+    // Whether setTitle was called: until then an empty smAppName shows as
+    // DEFAULT_WINDOW_TITLE.
+    static bool smAppNameSet;
+    static constexpr const char* DEFAULT_WINDOW_TITLE = "FrothFrolic";
+    // The title the window shows; takes smAppMutex.
+    static std::string windowTitle();
     static std::shared_ptr<lcdui::Image> smAppIcon;
     // The browser edition's container; written by its threads, read by the
     // host's.

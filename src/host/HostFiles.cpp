@@ -41,6 +41,20 @@ bool resourceNameAllowed(const std::string& name) {
     return true;
 }
 
+// Anything of that name in the working folder is taken, a folder too (which
+// then fails to read): the resource is tried only when nothing is there.
+bool inWorkingFolder(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::status(name, ec));
+}
+
+// The path of a resource beside the executable; none for a name no resource
+// can have.
+std::optional<std::string> resourcePath(const std::string& name) {
+    if (!resourceNameAllowed(name)) return std::nullopt;
+    return programFolder() + "/" + name;
+}
+
 struct Fd {
     int fd = -1;
     ~Fd() {
@@ -68,19 +82,20 @@ std::optional<Bytes> Emulator::loadFile(const std::filesystem::path& file) {
 }
 
 std::optional<Bytes> Emulator::loadFile(const std::string& name) {
-    std::error_code ec;
-    auto status = std::filesystem::status(name, ec);
-    // Anything of that name in the working folder is taken, a folder too
-    // (which then fails to read): the resource is tried only when nothing is there.
-    if (std::filesystem::exists(status)) {
-        return loadFile(std::filesystem::path(name));
-    }
+    if (inWorkingFolder(name)) return loadFile(std::filesystem::path(name));
     return loadResource(name);
 }
 
+std::optional<std::string> Emulator::filePathOf(const std::string& name) {
+    std::error_code ec;
+    if (inWorkingFolder(name)) return std::filesystem::absolute(name, ec).string();
+    return resourcePath(name);
+}
+
 std::optional<Bytes> Emulator::loadResource(const std::string& name) {
-    if (!resourceNameAllowed(name)) return std::nullopt;
-    const std::string path = programFolder() + "/" + name;
+    const std::optional<std::string> where = resourcePath(name);
+    if (!where) return std::nullopt;
+    const std::string& path = *where;
     Fd f;
     do {
         f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

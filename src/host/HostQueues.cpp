@@ -130,14 +130,16 @@ void WindowTaskQueue::runAll() {
 
 namespace {
 
+// Never destroyed: threads may still wait on the condition while the
+// process ends, and destroying a condition variable with waiters blocks.
 std::mutex& wakeMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 std::condition_variable& wakeChanged() {
-    static std::condition_variable c;
-    return c;
+    static auto* c = new std::condition_variable;
+    return *c;
 }
 
 }  // namespace

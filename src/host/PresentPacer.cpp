@@ -11,11 +11,12 @@ void PresentPacer::reset(int refreshHz, bool vsync) {
     period_ = 1'000'000 / (refreshHz > 0 ? refreshHz : DEFAULT_REFRESH_HZ);
     pacing_ = !vsync;
     started_ = false;
+    heldByTime_ = false;
     checked_ = 0;
 }
 
 int64_t PresentPacer::microsUntilDue(int64_t nowMicros) const {
-    if (!pacing_ || !started_ || nowMicros >= due_) return 0;
+    if ((!pacing_ && !heldByTime_) || !started_ || nowMicros >= due_) return 0;
     return due_ - nowMicros;
 }
 
@@ -23,7 +24,7 @@ int PresentPacer::millisUntilDue(int64_t nowMicros) const {
     return int((microsUntilDue(nowMicros) + 999) / 1000);
 }
 
-void PresentPacer::presented(int64_t nowMicros) {
+void PresentPacer::schedule(int64_t nowMicros) {
     // A presentation a whole period late starts the schedule again, so that
     // a slow stretch is not made up by a burst.
     if (!started_ || nowMicros >= due_ + period_) {
@@ -32,6 +33,17 @@ void PresentPacer::presented(int64_t nowMicros) {
     } else {
         due_ += period_;
     }
+}
+
+void PresentPacer::skipped(int64_t nowMicros) {
+    schedule(nowMicros);
+    heldByTime_ = true;
+    checked_ = 0;  // the vsync look counts only presentations in a row
+}
+
+void PresentPacer::presented(int64_t nowMicros) {
+    schedule(nowMicros);
+    heldByTime_ = false;
     if (pacing_) return;
     if (checked_ == 0) checkStart_ = nowMicros;
     if (++checked_ <= VSYNC_CHECK_FRAMES) return;

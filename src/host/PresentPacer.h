@@ -2,7 +2,8 @@
 // with vsync paces itself and is trusted until it presents at more than
 // twice the refresh rate (a driver that accepts vsync and ignores it, as a
 // virtual display does); from then on, and always without vsync, each
-// presentation is due one refresh period after the one before. Times are
+// presentation is due one refresh period after the one before. A request
+// left out because the picture did not change waits the period too. Times are
 // microseconds of a monotonic clock; the owner waits, never spins.
 #pragma once
 
@@ -34,14 +35,21 @@ public:
     int millisUntilDue(int64_t nowMicros) const;
     // Records a frame's presentation made at nowMicros.
     void presented(int64_t nowMicros);
+    // Records a requested presentation that showed nothing new and so was
+    // left out at nowMicros: no vsync waited for it, so the next one is due
+    // a refresh period later whatever the renderer does.
+    void skipped(int64_t nowMicros);
 
     bool pacing() const { return pacing_; }
     int64_t periodMicros() const { return period_; }
     static int64_t nowMicros();
 
 private:
+    void schedule(int64_t nowMicros);
+
     int64_t period_ = 1'000'000 / DEFAULT_REFRESH_HZ;
     bool pacing_ = true;
+    bool heldByTime_ = false;  // the last request was skipped
     bool started_ = false;
     int64_t due_ = 0;
     int checked_ = 0;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace lang {
@@ -21,9 +22,16 @@ void writeAll(int fd, const std::string& text) {
     }
 }
 
+std::atomic<bool> linesOn{true};
+
 }  // namespace
 
-void writeStdoutLine(const std::string& line) { writeAll(STDOUT_FILENO, line + "\n"); }
-void writeStderrLine(const std::string& line) { writeAll(STDERR_FILENO, line + "\n"); }
+void writeStdoutLine(const std::string& line) {
+    if (linesOn.load(std::memory_order_relaxed)) writeAll(STDOUT_FILENO, line + "\n");
+}
+void writeStderrLine(const std::string& line) {
+    if (linesOn.load(std::memory_order_relaxed)) writeAll(STDERR_FILENO, line + "\n");
+}
+void setStandardLinesOn(bool on) { linesOn = on; }
 
 }  // namespace lang

@@ -83,3 +83,32 @@ TEST(PresentPacer, VsyncThatPresentsFasterThanTwiceTheRefreshIsPacedHere) {
     p.reset(60, true);
     EXPECT_FALSE(p.pacing());
 }
+
+TEST(PresentPacer, ALeftOutPresentationWaitsARefreshPeriodEvenWithVsync) {
+    for (bool vsync : {true, false}) {
+        SCOPED_TRACE(vsync);
+        PresentPacer p;
+        p.reset(60, vsync);
+        p.presented(0);
+        // Nothing new to show: no vsync holds the next request back, the
+        // pacer does.
+        p.skipped(20000);
+        EXPECT_EQ(p.microsUntilDue(20000), 16666 + 16666 - 20000);
+        EXPECT_EQ(p.microsUntilDue(33332), 0);
+        // A game whose picture stays still: a request a period, not more.
+        const int64_t end = [&] {
+            int64_t t = 33332;
+            for (int i = 0; i < 60; ++i) {
+                t += p.microsUntilDue(t);
+                p.skipped(t);
+                t += 100;
+            }
+            return t;
+        }();
+        EXPECT_GE(end - 33332, 59 * 16666);
+        p.presented(end);
+        if (vsync) {
+            EXPECT_EQ(p.microsUntilDue(end + 1), 0);  // vsync paces presentations again
+        }
+    }
+}

@@ -18,11 +18,45 @@ extern char** environ;
 
 namespace testsupport {
 
-TempDir::TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "fftest.XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
+namespace {
+
+constexpr const char* RUN_FOLDER_VARIABLE = "FF_TEST_RUN_FOLDER";
+std::string runFolder;
+bool ownsRunFolder = false;
+
+std::string makeFolderIn(const std::filesystem::path& parent) {
+    std::string tmpl = (parent / "fftest.XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed in " + parent.string());
+    return tmpl;
 }
+
+}  // namespace
+
+void beginTestRun() {
+    const char* inherited = std::getenv(RUN_FOLDER_VARIABLE);
+    if (inherited && *inherited) {
+        runFolder = inherited;
+        return;
+    }
+    runFolder = makeFolderIn(std::filesystem::temp_directory_path());
+    ownsRunFolder = true;
+    ::setenv(RUN_FOLDER_VARIABLE, runFolder.c_str(), 1);
+}
+
+void endTestRun() {
+    if (!ownsRunFolder) return;
+    std::error_code ec;
+    std::filesystem::remove_all(runFolder, ec);
+    ownsRunFolder = false;
+    runFolder.clear();
+    ::unsetenv(RUN_FOLDER_VARIABLE);
+}
+
+const std::string& testRunFolder() { return runFolder; }
+
+TempDir::TempDir()
+    : path_(makeFolderIn(runFolder.empty() ? std::filesystem::temp_directory_path()
+                                           : std::filesystem::path(runFolder))) {}
 
 TempDir::~TempDir() {
     std::error_code ec;

@@ -8,8 +8,21 @@
 
 namespace testsupport {
 
-// A fresh folder under the system's temporary folder, removed with its
-// contents on destruction.
+// The folder the TempDirs of one test run are made in. The test program's
+// main makes it in the system's temporary folder ("fftest.XXXXXX") and
+// removes it with all it holds when the tests are over. A death test's
+// child, the same program started again with the run folder in its
+// environment (FF_TEST_RUN_FOLDER), makes its folders there and leaves them
+// to its parent: it ends with _exit, before any folder owner of its own
+// could remove them.
+void beginTestRun();
+void endTestRun();
+// The run folder, or none before beginTestRun (folders are then made in
+// the system's temporary folder).
+const std::string& testRunFolder();
+
+// A fresh folder in the run folder, removed with its contents on
+// destruction.
 class TempDir {
 public:
     TempDir();

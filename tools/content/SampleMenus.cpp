@@ -95,13 +95,15 @@ lang::Bytes buildFrontEndMenu() {
     const int32_t help = w.record(list(16, 105, 2,
                                        {I::plain(62, 6), I::plain(64, 7), I::plain(66, 8), I::plain(68, 10),
                                         I::plain(74, 12), I::plain(72, 19), I::plain(70, 20)}));
-    const int32_t resetQuestion = w.record(list(4, 108, 2, {I::plain(109, 15), I::plain(110, 2)}));
+    // No comes first, so that the question opens on it.
+    const int32_t resetQuestion = w.record(list(4, 108, 2, {I::plain(110, 2), I::plain(109, 15)}));
     // Text pages: the handler puts one fixed text page in, so no items and
-    // no title of their own; their first soft key is Back.
+    // no title of their own; their first soft key is Back. Centred as the
+    // menus are (style 16), the title stands below the border's top beam.
     ListRecord page;
     page.mode = 1;
     page.align = 0;
-    page.style = 3;
+    page.style = 16;
     page.leftCommand = 2;
     const int32_t pages = w.record(page);
 
@@ -201,7 +203,7 @@ lang::Bytes buildInGameMenu() {
         {4, 5},   // 18 intro not seen yet
         {4, 8},   // 19 resume the intro
         {14, 14}, // 20 level left
-        {2, 10},  // 21 resume the level
+        {2, 10},  // 21 resume the level; a failed endless run ends at the front end
     };
 
     w.listNode(PAUSE, pauseList);                                 // 0
@@ -225,19 +227,59 @@ struct MenuText {
 const MenuText kMenuTexts[] = {
     {3, {"Cheat mode on", "Triche activ\u00E9e", "Schummelmodus an"}},
     {62, {"How to play", "Comment jouer", "So wird gespielt"}},
-    {63, {"Aim the launcher and fire bubbles.\\nThree or more of one colour pop.\\nClear the field to win the level.",
-          "Visez et lancez des bulles.\\nTrois bulles d'une couleur ou plus \u00E9clatent.\\nVidez le terrain pour gagner.",
-          "Ziele und schie\u00DFe Blasen.\\nDrei oder mehr einer Farbe platzen.\\nR\u00E4ume das Feld, um zu gewinnen."}},
+    // The rules as the game plays them: what a shot pops, how each kind of
+    // level is won and lost.
+    {63, {"Aim the launcher and fire bubbles.\\n"
+          "A shot that hits a big bubble of its colour pops it, and every bubble of that colour touching it pops as well.\\n"
+          "A small bubble hit by its colour grows big; a shot that hits another colour sticks where it lands.\\n"
+          "Pop every bubble to clear a stage: new bubbles may come until enough have popped. A level is done when its stages are.\\n"
+          "Where a row of shots shows at the top, a stage lasts until its last shot: pop all you can.\\n"
+          "Where popped bubbles fade, any bubble of the shot's colour pops, and its neighbours of that colour fade with it.\\n"
+          "A bubble that stays in the danger zone by the launcher for three seconds loses the level.",
+          "Visez avec le lanceur et tirez des bulles.\\n"
+          "Un tir qui touche une grosse bulle de sa couleur la fait \u00E9clater, avec toutes les bulles de cette couleur qui la touchent.\\n"
+          "Une petite bulle touch\u00E9e par sa couleur grossit ; un tir d'une autre couleur reste coll\u00E9 l\u00E0 o\u00F9 il arrive.\\n"
+          "\u00C9clatez toutes les bulles pour finir une \u00E9tape : de nouvelles bulles peuvent venir tant qu'il n'en a pas assez \u00E9clat\u00E9. Un niveau est fini quand ses \u00E9tapes le sont.\\n"
+          "Quand une rang\u00E9e de tirs s'affiche en haut, une \u00E9tape dure jusqu'au dernier tir : \u00E9clatez-en le plus possible.\\n"
+          "Quand les bulles \u00E9clat\u00E9es s'effacent, toute bulle de la couleur du tir \u00E9clate, et ses voisines de cette couleur s'effacent avec elle.\\n"
+          "Une bulle qui reste trois secondes dans la zone de danger pr\u00E8s du lanceur fait perdre le niveau.",
+          "Ziele mit dem Werfer und schie\u00DFe Blasen.\\n"
+          "Ein Schuss, der eine gro\u00DFe Blase seiner Farbe trifft, l\u00E4sst sie platzen, und mit ihr jede Blase dieser Farbe, die sie ber\u00FChrt.\\n"
+          "Eine kleine Blase, die ihre Farbe trifft, wird gro\u00DF; ein Schuss einer anderen Farbe bleibt kleben, wo er landet.\\n"
+          "Lass alle Blasen platzen, um eine Etappe zu schaffen: neue Blasen k\u00F6nnen kommen, bis genug geplatzt sind. Ein Level ist geschafft, wenn seine Etappen es sind.\\n"
+          "Zeigt sich oben eine Reihe Sch\u00FCsse, dauert eine Etappe bis zum letzten Schuss: lass so viele platzen, wie du kannst.\\n"
+          "Wo geplatzte Blasen verblassen, platzt jede Blase in der Farbe des Schusses, und ihre Nachbarn dieser Farbe verblassen mit ihr.\\n"
+          "Eine Blase, die drei Sekunden in der Gefahrenzone beim Werfer bleibt, kostet das Level."}},
     {64, {"Controls", "Commandes", "Steuerung"}},
-    {65, {"4 and 6 or the arrows aim, 5 or Enter fires.\\nThe pointer aims and fires too.\\nEscape opens the menu.",
-          "4 et 6 ou les fl\u00E8ches visent, 5 ou Entr\u00E9e tire.\\nLe pointeur vise et tire aussi.\\n\u00C9chap ouvre le menu.",
-          "4 und 6 oder die Pfeile zielen, 5 oder Enter schie\u00DFt.\\nDer Zeiger zielt und schie\u00DFt auch.\\nEscape \u00F6ffnet das Men\u00FC."}},
+    {65, {"4 and 6 or the arrows aim, 5 or Enter fires.\\nThe pointer aims and fires too.\\n"
+          "Control swaps the launcher's two colours, where no row of shots shows.\\nEscape opens the menu.",
+          "4 et 6 ou les fl\u00E8ches visent, 5 ou Entr\u00E9e tire.\\nLe pointeur vise et tire aussi.\\n"
+          "Contr\u00F4le \u00E9change les deux couleurs du lanceur, quand aucune rang\u00E9e de tirs ne s'affiche.\\n\u00C9chap ouvre le menu.",
+          "4 und 6 oder die Pfeile zielen, 5 oder Enter schie\u00DFt.\\nDer Zeiger zielt und schie\u00DFt auch.\\n"
+          "Steuerung tauscht die zwei Farben des Werfers, wenn keine Reihe Sch\u00FCsse zu sehen ist.\\nEscape \u00F6ffnet das Men\u00FC."}},
     {66, {"Power-ups", "Bonus", "Extras"}},
-    {67, {"Some bubbles hold a power-up.\\nPop them to set it free.", "Certaines bulles cachent un bonus.\\n\u00C9clatez-les pour le lib\u00E9rer.",
-          "Manche Blasen tragen ein Extra.\\nLass sie platzen, um es zu befreien."}},
+    {67, {"Some bubbles hold a power-up.\\nHit one with a shot to set it free: the next shot carries it.\\n"
+          "Where a row of shots shows, the power-ups come one after another by themselves.",
+          "Certaines bulles cachent un bonus.\\nTouchez-en une d'un tir pour le lib\u00E9rer : le tir suivant l'emporte.\\n"
+          "Quand une rang\u00E9e de tirs s'affiche, les bonus viennent d'eux-m\u00EAmes, l'un apr\u00E8s l'autre.",
+          "Manche Blasen tragen ein Extra.\\nTriff eine mit einem Schuss, um es zu befreien: der n\u00E4chste Schuss tr\u00E4gt es.\\n"
+          "Zeigt sich eine Reihe Sch\u00FCsse, kommen die Extras von selbst, eins nach dem anderen."}},
     {68, {"Scoring", "Points", "Punkte"}},
-    {69, {"Every popped bubble scores.\\nBubbles that fall score double.", "Chaque bulle \u00E9clat\u00E9e rapporte.\\nLes bulles qui tombent comptent double.",
-          "Jede geplatzte Blase z\u00E4hlt.\\nFallende Blasen z\u00E4hlen doppelt."}},
+    {69, {"Pops in one chain score the most: the longest chain of a level and its average chain both count.\\n"
+          "A level finished before its par time scores five more points for every second left.\\n"
+          "Where the power-ups come by themselves, every bubble popped scores 100.\\n"
+          "Where popped bubbles fade, the longest chain alone makes the score.\\n"
+          "In the endless run, every bubble popped and every bubble of the longest chain score 50.",
+          "Les bulles d'une m\u00EAme cha\u00EEne rapportent le plus : la plus longue cha\u00EEne du niveau et sa cha\u00EEne moyenne comptent.\\n"
+          "Un niveau fini avant son temps de r\u00E9f\u00E9rence rapporte cinq points de plus par seconde d'avance.\\n"
+          "Quand les bonus viennent d'eux-m\u00EAmes, chaque bulle \u00E9clat\u00E9e rapporte 100.\\n"
+          "Quand les bulles \u00E9clat\u00E9es s'effacent, seule la plus longue cha\u00EEne fait le score.\\n"
+          "Dans la partie sans fin, chaque bulle \u00E9clat\u00E9e et chaque bulle de la plus longue cha\u00EEne rapportent 50.",
+          "Blasen einer Kette z\u00E4hlen am meisten: die l\u00E4ngste Kette des Levels und seine mittlere Kette z\u00E4hlen beide.\\n"
+          "Ein Level, das vor seiner Richtzeit geschafft ist, bringt f\u00FCnf Punkte mehr f\u00FCr jede \u00FCbrige Sekunde.\\n"
+          "Kommen die Extras von selbst, bringt jede geplatzte Blase 100.\\n"
+          "Wo geplatzte Blasen verblassen, macht die l\u00E4ngste Kette allein die Punkte.\\n"
+          "Im Endlosspiel bringen jede geplatzte Blase und jede Blase der l\u00E4ngsten Kette 50."}},
     {70, {"Credits", "Cr\u00E9dits", "Mitwirkende"}},
     {71, {"Made with the sample content set.", "Fait avec le jeu de contenu d'exemple.", "Gemacht mit dem Beispielinhalt."}},
     {72, {"Tips", "Astuces", "Tipps"}},

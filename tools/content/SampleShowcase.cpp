@@ -171,7 +171,7 @@ void checkGameFont(int32_t sheetId, int32_t descriptionId) {
     const std::string name = "game font " + std::to_string(descriptionId);
     kit::BitmapFont font(kit::ToolkitCanvas::createPackImage(sheetId), kit::ToolkitCanvas::readPackChars(descriptionId),
                          nullptr, 0, -1);
-    if (font.charWidth(u' ') < 0) fail(name + " has no space");
+    if (font.glyphIndex(u' ') < 0) fail(name + " has no space");
     const std::u16string text = u"Loading";
     if (font.getHeight() <= 0 || font.stringWidth(text) <= 0) fail(name + " measures nothing");
     const int32_t w = font.stringWidth(text) + 4, h = font.getHeight() + 4;

@@ -348,12 +348,16 @@ void addLauncher(ContentSet& set) {
 
     // Shot sprite: 0 a plain shot, 1 the shots-left icon with 15 frames
     // (icon i shows frame i), a bubble of the colours in turn with a mark.
+    // The row's frames are drawn from 4 pixels below the screen's top, and
+    // the level frame's top beam reaches 16 pixels down (with the scroll at
+    // the field's top): the bubble stands in the lower part of a frame that
+    // leaves the beam free, above the hint bar's place (32 down).
     set.put(GameView::shotSpriteIds[0], bubble(12, 0xC0C0C0));
-    Pic shots(0, 0, 24, 24);
+    Pic shots(0, 0, 24, 33);
     for (int32_t f = 0; f < 15; ++f) {
         shots.frame(1000);
-        shadedBubble(shots, 12, 12, 11, bubbleColour(f % 6 + 1));
-        shots.rect(0x303030, 10, 20 - f / 3, 4, f / 3 + 1);
+        shadedBubble(shots, 12, 22, 9, bubbleColour(f % 6 + 1));
+        shots.rect(0x303030, 10, 28 - f / 3, 4, f / 3 + 1);
     }
     set.put(GameView::shotSpriteIds[1], shots.build());
 

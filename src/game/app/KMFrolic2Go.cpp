@@ -163,7 +163,7 @@ void KMFrolic2Go::drawLoadingScreen(lcdui::Graphics& g, int32_t, int32_t, int32_
 
 void KMFrolic2Go::runLoaderStep(int32_t step) {
     switch (step) {
-        case 0: ImageFactory::loadPalettes(); break;
+        case 0: loadPalettes(); break;
         case 1: loadFonts(); break;
         case 2: loadDefaultAnimations(); break;
         case 3:
@@ -176,6 +176,17 @@ void KMFrolic2Go::runLoaderStep(int32_t step) {
             for (int32_t i = 0; i < ImageFactory::pendingImageCount(); ++i) ImageFactory::preparePendingImage();
             break;
         default: break;
+    }
+}
+
+void KMFrolic2Go::loadPalettes() {
+    // Guarded: every recoloured picture of the game needs its palette, so a
+    // palette list or palette that cannot be read ends the game naming it,
+    // instead of failing this step on every frame behind a frozen bar.
+    try {
+        ImageFactory::loadPalettes();
+    } catch (const std::exception& e) {
+        kit::missingResource(std::string("palettes: ") + e.what());
     }
 }
 

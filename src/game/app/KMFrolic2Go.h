@@ -102,6 +102,7 @@ public:
     bool commandTableLoaded = false;
 
 private:
+    void loadPalettes();
     void loadFonts();
     void loadDefaultAnimations();
     void buildHandlersAndEngines(int32_t step);

@@ -2,6 +2,7 @@
 // play, screen entry and its music, the per-frame update with its pacing,
 // and the keys and pointer of each play screen.
 #include <cstdlib>
+#include <utility>
 
 #include "game/frontend/GameApp.h"
 #include "game/frontend/MenuEngine.h"
@@ -45,11 +46,13 @@ bool GameApp::testCondition(int32_t node) {
             return false;
         case 15:
             return !GameWorld::endlessMode;
-        case 17: {
-            const bool fromWorldSelect = !GameWorld::endlessMode && returnScreen == WORLD_SELECT_SCREEN;
+        case 17:
+            // Reset only when true: when false, node 21 still reads where
+            // the options were opened from (its rule for a failed endless
+            // run would otherwise never fire).
+            if (GameWorld::endlessMode || returnScreen != WORLD_SELECT_SCREEN) return false;
             returnScreen = -1;
-            return fromWorldSelect;
-        }
+            return true;
         case 18:
             return !GameWorld::hasProgressFlag(INTRO_SEEN) && !GameWorld::endlessMode;
         case 19:
@@ -60,10 +63,13 @@ bool GameApp::testCondition(int32_t node) {
             return true;
         case 20:
             return isEndingReached();
-        case 21:
-            if (returnScreen == WORLD_SELECT_SCREEN || returnScreen == INTRO_SCREEN) return false;
-            return !(returnScreen == LEVEL_SCREEN && GameWorld::endlessMode &&
-                     GameWorld::gameMode == GameWorld::MODE_FAILED);
+        case 21: {
+            // The last node of the resume route: reset once read, so that the
+            // level resumed keeps no stale screen to return to.
+            const int32_t from = std::exchange(returnScreen, -1);
+            if (from == WORLD_SELECT_SCREEN || from == INTRO_SCREEN) return false;
+            return !(from == LEVEL_SCREEN && GameWorld::endlessMode && GameWorld::gameMode == GameWorld::MODE_FAILED);
+        }
         default:
             // 13, 16 and every other node.
             return false;
@@ -111,7 +117,8 @@ void GameApp::startPlay() {
         GameWorld::currentWorld = 0;
         GameWorld::currentLevel = 0;
     }
-    // The flags of the last run are taken back.
+    // The flags of a last run that was left unfinished are taken back; a
+    // run that ended (completed or failed) kept its own.
     GameWorld::progressFlags &= ~GameWorld::newProgressFlags;
     GameWorld::newProgressFlags = 0;
     GameWorld::swingReference = 0;
@@ -233,12 +240,7 @@ int32_t GameApp::updateScreen(int32_t screen, const ListRef&, int32_t) {
             const int32_t r = story.updateIntro(d);
             story.request = 0;
             if (r == 0) return MenuEngine::NO_TARGET;
-            GameWorld::setProgressFlag(INTRO_SEEN);
-            // Guarded: the intro belongs to no level run, so the start of
-            // play does not take its flag back with the run's new ones
-            // (it was lost at the first level, and every start showed the
-            // intro again).
-            GameWorld::newProgressFlags &= ~INTRO_SEEN;
+            GameWorld::keepProgressFlag(INTRO_SEEN);
             GameWorld::saveProgress();
             return r;
         }
@@ -308,7 +310,10 @@ bool GameApp::followOptions(MenuList& list, int32_t fullScreenItem, int32_t volu
 void GameApp::keyEvent(int32_t screen, int32_t key, int32_t type) {
     switch (screen) {
         case OPTIONS_SCREEN:
-            if (type == ToolkitCanvas::KEY_PRESS || type == ToolkitCanvas::KEY_RELEASE) optionsTouched = true;
+            // A soft key steps an option too, so it counts as a press.
+            if (type == ToolkitCanvas::KEY_PRESS || type == ToolkitCanvas::KEY_RELEASE ||
+                type == ToolkitCanvas::KEY_COMMAND)
+                optionsTouched = true;
             break;
         case LEVEL_SCREEN:
             world->levelKeyEvent(key, type);

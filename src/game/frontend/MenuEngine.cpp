@@ -201,6 +201,10 @@ bool MenuEngine::planSwitch() {
                 if (isListScreen(node) && groupOf(node) == oldGroup) releaseList(node);
         }
         h.screenLeaving(oldScreen, newScreen);
+        // A list that is left keeps no event: a press between the
+        // navigation and this switch would otherwise fire when the list is
+        // shown again.
+        if (currentList) currentList->eventPending.store(false, std::memory_order_release);
         currentList = nullptr;
         currentJumpNode.reset();
         currentBranchNode.reset();

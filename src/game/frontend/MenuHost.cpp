@@ -161,6 +161,9 @@ void MenuHost::listPhase(int32_t screen, const ListRef& list, int32_t phase) {
             list->setFonts(nullptr, languageFont, languageFont);
     } else if (phase == 2 && screen == OPTIONS) {
         refreshOptions(list);
+    } else if (phase == 2 && screen == OPTIONS_LANGUAGE) {
+        // The list opens on the language in use (item i is language i).
+        list->select(ToolkitCanvas::getLanguage());
     }
 }
 

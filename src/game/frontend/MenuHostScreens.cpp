@@ -122,7 +122,9 @@ void MenuHost::keyEvent(int32_t screen, int32_t key, int32_t type) {
     if (isSplash(screen)) {
         if (select) splashClock = 0;
     } else if (screen == OPTIONS) {
-        if (type == ToolkitCanvas::KEY_PRESS) optionsTouched = true;
+        // A soft key steps an option too (the select command on the volume
+        // or full-screen item), so it counts as a press.
+        if (type == ToolkitCanvas::KEY_PRESS || type == ToolkitCanvas::KEY_COMMAND) optionsTouched = true;
     } else if (screen == FIRST_LANGUAGE) {
         const int32_t action = ToolkitCanvas::gameActionOf(key);
         if (type == ToolkitCanvas::KEY_PRESS && (action == ACTION_UP || action == ACTION_DOWN)) updateSelectLabel();

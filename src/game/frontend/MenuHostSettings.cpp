@@ -4,6 +4,8 @@
 // label, the language switch and the menu music.
 #include <algorithm>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "game/frontend/GameApp.h"
 #include "game/frontend/MenuEngine.h"
@@ -11,6 +13,7 @@
 #include "game/frontend/MenuMidlet.h"
 #include "game/kit/ImageFactory.h"
 #include "game/kit/ToolkitCanvas.h"
+#include "lang/Console.h"
 
 namespace frontend {
 
@@ -49,17 +52,29 @@ void MenuHost::readSettings() {
     const std::optional<lang::Bytes> record = ToolkitCanvas::loadRecord(SETTINGS_STORE);
     // Guarded: a record shorter than its two bytes read is ignored.
     if (!record || record->size() < 2) return;
-    // Guarded: only a language that exists (or -1, none chosen) is taken,
-    // and -1 switches to no language.
+    // Guarded: a value the game never writes (a language that does not
+    // exist, a level outside 0..5) leaves its default, and the record is
+    // written again with it; -1 is no language chosen yet.
+    std::vector<std::string> wrong;
     const int32_t language = lang::sbyte((*record)[0]);
     if (language >= -1 && language < languageCount()) {
         languageIndex = language;
         if (language != -1) midlet->changeLanguage(language);
+    } else {
+        wrong.push_back("the language " + std::to_string(language));
     }
-    // Guarded: the level is one of 0..5.
-    const int32_t level = std::clamp<int32_t>(lang::sbyte((*record)[1]), 0, ToolkitCanvas::MAX_VOLUME_STEP);
-    ToolkitCanvas::setMusicVolume(level);
-    ToolkitCanvas::setSoundVolume(level);
+    const int32_t level = lang::sbyte((*record)[1]);
+    if (level >= 0 && level <= ToolkitCanvas::MAX_VOLUME_STEP) {
+        ToolkitCanvas::setMusicVolume(level);
+        ToolkitCanvas::setSoundVolume(level);
+    } else {
+        wrong.push_back("the volume level " + std::to_string(level));
+    }
+    if (wrong.empty()) return;
+    lang::writeStderrLine(std::string("Settings: ") + SETTINGS_STORE + ".rms held " + wrong.front() +
+                          (wrong.size() > 1 ? " and " + wrong.back() : std::string()) +
+                          ", which the game never writes; the default is used and the record written again");
+    saveSettings();
 }
 
 // ---- The options node -------------------------------------------------------------------------------

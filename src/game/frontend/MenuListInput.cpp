@@ -380,6 +380,10 @@ void MenuList::applySoftKeys() {
 }
 
 void MenuList::restart() {
+    // An event raised after the list's screen was left (a second press in
+    // the frame before the switch) is stale: shown again, the list holds
+    // none.
+    eventPending.store(false, std::memory_order_release);
     applySoftKeys();
     scrollMotion = 0;
     titleMarquee[2] = 0;

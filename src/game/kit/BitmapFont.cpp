@@ -110,7 +110,11 @@ int32_t BitmapFont::glyphIndex(char16_t c) const {
     return i >= 0 ? i : findGlyph(kSpace);
 }
 
-int32_t BitmapFont::charWidth(char16_t c) const { return findGlyph(c); }
+int32_t BitmapFont::charWidth(char16_t c) const {
+    if (!sheet) return profileFont(fallbackFont).charWidth(c);
+    const int32_t i = findGlyph(c);
+    return i < 0 ? 0 : glyphWidth[size_t(i)] + spacing;
+}
 
 int32_t BitmapFont::getHeight() const {
     if (sheet) return ascent + descent;

@@ -38,7 +38,9 @@ public:
                     int32_t anchor) const;
     // The glyph of c, else of the space character, else -1.
     int32_t glyphIndex(char16_t c) const;
-    // The glyph of c, or -1 (no space fallback).
+    // How far the pen moves after c: its glyph's width and the spacing, 0
+    // when c has no glyph (no space fallback); without a sheet, the profile
+    // font's width of c.
     int32_t charWidth(char16_t c) const;
     static int32_t glyphHash(char16_t c);
 

@@ -143,14 +143,23 @@ int32_t readImagePart(FieldReader& in, int32_t id, bool prepareNow) {
 }  // namespace
 
 void ImageFactory::loadPalettes() {
-    auto list = ToolkitCanvas::getResource(PALETTE_LIST_ID);
-    if (!list) throw lang::NullPointerException("no palette list");
+    // The list and each palette it names; a resource that cannot be read is
+    // reported under its pack and entry.
+    const auto read = [](int32_t id) {
+        std::shared_ptr<const lang::Bytes> bytes;
+        try {
+            bytes = ToolkitCanvas::getResource(id);
+        } catch (const lang::Exception& e) {
+            throw ResourceFormatException(resourceName(id) + " not read (" + e.what() + ")");
+        }
+        if (!bytes) throw ResourceFormatException(resourceName(id) + " not read");
+        return bytes;
+    };
+    auto list = read(PALETTE_LIST_ID);
     std::vector<std::vector<int32_t>> loaded(list->size() / 4);
     FieldReader in(*list, PALETTE_LIST_ID);
     for (auto& palette : loaded) {
-        const int32_t id = in.s32();
-        auto bytes = ToolkitCanvas::getResource(id);
-        if (!bytes) formatError(PALETTE_LIST_ID, "palette without a resource");
+        auto bytes = read(in.s32());
         palette.resize(bytes->size() / 3);
         for (size_t j = 0; j < palette.size(); ++j) {
             const uint8_t* rgb = bytes->data() + 3 * j;

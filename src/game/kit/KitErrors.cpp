@@ -17,11 +17,13 @@ std::string resourceName(int32_t id) {
 
 std::shared_ptr<const lang::Bytes> requireResource(int32_t id) {
     std::shared_ptr<const lang::Bytes> bytes;
+    std::string why = "no resource";
     try {
         bytes = ToolkitCanvas::getResource(id);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        why = e.what();
     }
-    if (!bytes) missingResource(resourceName(id));
+    if (!bytes) missingResource(resourceName(id) + " (" + why + ")");
     return bytes;
 }
 

@@ -27,7 +27,9 @@ constexpr int MISSING_RESOURCE_STATUS = 253;
 std::string resourceName(int32_t id);
 
 // The entry's bytes as ToolkitCanvas::getResource gives them; ends the game
-// through missingResource when there are none or they cannot be read.
+// through missingResource, naming the entry and why it cannot be read (the
+// pack file missing or shorter than its table, with its path), when there
+// are none.
 std::shared_ptr<const lang::Bytes> requireResource(int32_t id);
 
 }  // namespace kit

@@ -73,6 +73,9 @@ public:
 
     // The data pack file of a resource id: "r" + pack number.
     static std::string dataPackName(int32_t id);
+    // The path of a pack file: the name in the pack folder, beside the
+    // executable.
+    static std::string packFilePath(const std::string& name);
 
     using CachedResource = std::variant<std::shared_ptr<const lang::Bytes>, std::shared_ptr<lcdui::Image>>;
 
@@ -81,6 +84,9 @@ public:
     // clearResourceCaches.
     static std::optional<std::string> openPackName;
     static std::optional<lang::Bytes> packBytes;
+    // Why the last open failed, naming the file (none after one that
+    // succeeded): packEntry on the four zeros raises with it.
+    static std::optional<std::string> packFailure;
     static SyncHashMap<int32_t, CachedResource> resourceCache;
 
     // ---- ToolkitCanvasCaches.cpp: emptying the caches in one place -----------

@@ -9,6 +9,7 @@ void ToolkitCanvas::clearCaches(uint32_t which) {
         resourceCache.clear();
         openPackName.reset();
         packBytes.reset();
+        packFailure.reset();
     }
     if (which & CACHE_TEXTS) textCache.clear();
     if (which & CACHE_IMAGE_VARIANTS) ImageFactory::variantCache.clear();

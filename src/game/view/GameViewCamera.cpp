@@ -129,8 +129,10 @@ void GameView::updateView(int32_t dt) {
         animClock = wadd(animClock, dt);
         overlayTimer = wadd(overlayTimer, dt);
     }
+    // Unscaled sparkles stand on the screen: spawned over the visible view,
+    // so that they cover it whatever the level's size.
     if (mode == 2 || (mode == 4 && GameWorld::modeTimer < MODE_STAGE_CLEARED_SPARKLES_MS))
-        spawnAmbientEffects(dt, GameWorld::levelWidth, GameWorld::levelHeight);
+        spawnAmbientEffects(dt, viewWidth, viewHeight);
 
     // 4. Orbs and the banner, whose sparkles rise from the screen centre
     // by up to two text lines while it runs out.

@@ -166,7 +166,9 @@ void GameView::paintScene(Graphics& g) {
         if (GameWorld::activePowerUp != GameWorld::POWER_UP_BEAM_SWEEP) {
             const int32_t a = sar(GameWorld::aimAngle, 16);
             const int32_t dx = GameWorld::sin512(a), dy = lang::wneg(GameWorld::cos512(a));
-            const int32_t animation = powerUpRuns ? 2 : wsub(GameWorld::nextColour, 1);
+            // The colour of the bubble in the launcher: the one the next
+            // shot fires.
+            const int32_t animation = powerUpRuns ? 2 : wsub(GameWorld::currentColour, 1);
             if (selectAnimation(aimDotSprite, animation)) {
                 const int32_t phase = (animClock >> 1) & 255;
                 for (int32_t k = 0; k < AIM_DOTS; ++k) {
@@ -176,6 +178,11 @@ void GameView::paintScene(Graphics& g) {
             }
         }
         if (GameWorld::armedPowerUp != GameWorld::NO_POWER_UP) drawPowerUpIcon(g, GameWorld::armedPowerUp, lx, ly);
+        // The running power-up whose shot step 7 did not draw (the burst's
+        // shot is gone once it bursts): its icon, for the burst the three
+        // orbs circling the burst centre.
+        if (powerUpRuns && !pendingShot && GameWorld::activePowerUp != GameWorld::POWER_UP_BEAM_SWEEP)
+            drawPowerUpIcon(g, GameWorld::activePowerUp, lx, ly);
     }
 
     // 12. Beams: a streak over the last 20 ms of each beam's travel.

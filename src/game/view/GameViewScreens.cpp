@@ -1,6 +1,8 @@
 // What the world's lists (the results list, the message panel) and the
 // story screens (the intro, the ending, the world select's fade) take from
 // the view: its pictures and a few of its painters.
+#include <tuple>
+
 #include "game/view/GameView.h"
 #include "game/world/GameWorld.h"
 
@@ -62,10 +64,19 @@ Sprite GameView::titlePicture(int32_t i) { return entryOf(colourSevenSprites, i)
 
 void GameView::drawTimedSprite(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, bool loop, int32_t ms,
                                int32_t x, int32_t y) {
-    if (!selectAnimation(sprite, animation)) return;
-    if (loop) sprite->setAnimation(animation, -1, false);
-    resetAndAdvance(sprite, ms);
-    drawCurrentFrame(g, sprite, x, y);
+    if (!sprite) return;
+    // Its play state is put back afterwards: a shared sprite (the intro's
+    // titles are the scene's colour-7 bubbles) keeps its own animation and
+    // loop mode. (The animation set is never changed by playing.)
+    kit::AnimationPlayer& p = *sprite;
+    const auto kept = std::tuple{p.current, p.frameIndex, p.frameStart, p.elapsed, p.loopCount, p.loopsLeft,
+                                 p.dropExcess};
+    if (selectAnimation(sprite, animation)) {
+        if (loop) p.setAnimation(animation, -1, false);
+        resetAndAdvance(sprite, ms);
+        drawCurrentFrame(g, sprite, x, y);
+    }
+    std::tie(p.current, p.frameIndex, p.frameStart, p.elapsed, p.loopCount, p.loopsLeft, p.dropExcess) = kept;
 }
 
 }  // namespace view

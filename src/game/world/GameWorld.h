@@ -326,6 +326,10 @@ public:
 
     // ---- GameWorldProgress.cpp: flags, locks, special mode, small queries ---------------------------
     static void setProgressFlag(int32_t mask);
+    // Sets the mask's bits for good: a situation outside any level run (the
+    // intro seen, the world select entered) is never taken back with a
+    // run's new flags.
+    static void keepProgressFlag(int32_t mask);
     static bool hasProgressFlag(int32_t mask);
     static bool isLevelLocked(int32_t world, int32_t level);
     static bool isWorldLocked(int32_t world);
@@ -670,24 +674,34 @@ public:
     static int32_t fireDelay;
 
     // ---- GameWorldProgressRecord.cpp: the saved progress ------------------------------------------------
-    // The record store, its file, and the copy kept of a file that could not be read.
+    // The record store, its file, and the copies kept of a file that could
+    // not be read whole: the backup, and the newest copy without progress
+    // that found a backup with progress in its place.
     static constexpr const char* PROGRESS_STORE = "frothRs";
     static constexpr const char* PROGRESS_FILE = "frothRs.rms";
     static constexpr const char* PROGRESS_COPY = "frothRs.rms.bak";
+    static constexpr const char* PROGRESS_DAMAGED_COPY = "frothRs.rms.damaged";
     static constexpr int32_t PROGRESS_BYTES = 12 + 16 * LEVEL_SLOTS;  // 1452
+    // The progress flags the game sets: the first-time hints 0x1 to 0x20,
+    // the pointer and colour-swap milestones 0x40 to 0x200, the intro seen
+    // 0x400 and the world select entered 0x800.
+    static constexpr int32_t KNOWN_PROGRESS_FLAGS = 0xFFF;
+    // The highest completion mark a level slot holds.
+    static constexpr int32_t MAX_COMPLETION_MARK = 3;
 
     // Writes the progress as record 1 of the store; nothing in cheat mode.
     static void saveProgress();
-    // Reads it at construction; a missing, short or unreadable record gives
-    // a fresh progress, written back at once.
+    // Reads it at construction, value by value: what a cut store lost and
+    // what the game never writes are reset (a level slot as a whole and
+    // alone), the rest taken; a missing record gives a fresh progress. When
+    // anything was reset, the file as read is kept beside it first, and the
+    // progress is written back at once.
     static void loadProgress();
     // Fresh progress: no flags, best 0, ending not seen, every slot
     // {0, 0, 0, -1}, the strip choices and the last world 0.
     static void resetProgress();
-    // The record's bytes of the progress, and the progress of a record
-    // (false, nothing changed, for one that is short).
+    // The record's bytes of the progress.
     static std::vector<uint8_t> progressBytes();
-    static bool readProgressBytes(const std::vector<uint8_t>& record);
     // The world-select panel: 1 the strip, 2 the strip advance, 3 a world
     // unlock, 4 the ending, 5 a notice, 0 the world panel.
     static void setPanelState(int32_t state, bool refresh);

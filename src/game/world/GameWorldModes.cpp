@@ -75,7 +75,12 @@ void enterPlay() {
     }
 }
 
+// The run has ended: the flags it set (its hints seen) stay, and the next
+// start of play takes none of them back.
+void keepRunFlags() { GameWorld::newProgressFlags = 0; }
+
 void enterFailed() {
+    keepRunFlags();
     GameWorld::playSound(GameWorld::SOUND_LEVEL_FAILED);
     GameWorld::closeHint();
     GameWorld::failClock = 0;
@@ -93,6 +98,7 @@ void enterFailed() {
 }
 
 void enterComplete() {
+    keepRunFlags();
     GameWorld::closeHint();
     GameWorld::playSound(GameWorld::SOUND_LEVEL_COMPLETE);
     GameWorld::view->overlayTimer = 0;

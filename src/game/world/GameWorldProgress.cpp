@@ -31,6 +31,11 @@ void GameWorld::setProgressFlag(int32_t mask) {
     progressFlags |= mask;
 }
 
+void GameWorld::keepProgressFlag(int32_t mask) {
+    progressFlags |= mask;
+    newProgressFlags &= ~mask;
+}
+
 bool GameWorld::hasProgressFlag(int32_t mask) { return (progressFlags & mask) != 0; }
 
 int32_t GameWorld::levelCount(int32_t world) {

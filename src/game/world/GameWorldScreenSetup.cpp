@@ -111,8 +111,8 @@ void GameWorld::loadWorldSelectStep(int32_t step) {
         if (hasProgressFlag(FLAG_WORLDS_ENTERED)) {
             setPanelState(PANEL_WORLDS, true);
         } else {
-            // The first entry: the notice, remembered at once.
-            setProgressFlag(FLAG_WORLDS_ENTERED);
+            // The first entry: the notice, remembered at once and for good.
+            keepProgressFlag(FLAG_WORLDS_ENTERED);
             setPanelState(PANEL_NOTICE, true);
             saveProgress();
         }

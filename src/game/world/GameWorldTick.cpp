@@ -159,10 +159,15 @@ void GameWorld::updateTrackers(int32_t dt) {
         }
         const int32_t count = rec[1];
         if (count >= 2) {
-            const int32_t x = clampTo(rec[3], wadd(v.scrollX, COMBO_MARGIN),
-                                      wsub(wadd(v.scrollX, screenWidth), COMBO_MARGIN));
-            const int32_t y = clampTo(rec[4], wadd(v.scrollY, COMBO_MARGIN),
-                                      wsub(wadd(v.scrollY, screenHeight), COMBO_MARGIN));
+            // The pop is in level pixels, the scroll in view pixels (twice
+            // as many): the badge is kept COMBO_MARGIN view pixels inside the
+            // screen, in level pixels.
+            const auto onScreen = [](int32_t at, int32_t scroll, int32_t extent) {
+                return clampTo(at, sar(wadd(scroll, COMBO_MARGIN + 1), 1),
+                               sar(wsub(wadd(scroll, extent), COMBO_MARGIN), 1));
+            };
+            const int32_t x = onScreen(rec[3], v.scrollX, screenWidth);
+            const int32_t y = onScreen(rec[4], v.scrollY, screenHeight);
             view->spawnEffects(shl(count, 8) | COMBO_EFFECT, x, y, 1, 1, true);
         }
         countChain(count);

@@ -204,8 +204,10 @@ void StoryScreen::paintIntro(lcdui::Graphics& g) {
                                          wadd(H / 3, sar(wmul(H / 2, b), 9))};
                     });
                 }
+                // The title sprites loop, as the colour-7 bubbles they
+                // also are.
                 for (int32_t t = 0; t < 2; ++t)
-                    view.drawTimedSprite(g, view.titlePicture(t), 0, false, elapsed, W / 2, H / 3);
+                    view.drawTimedSprite(g, view.titlePicture(t), 0, true, elapsed, W / 2, H / 3);
                 break;
             }
             case 2:
@@ -264,7 +266,7 @@ void StoryScreen::paintIntro(lcdui::Graphics& g) {
 
 void StoryScreen::introLeft() {
     GameWorld::currentWorld = 0;
-    GameWorld::setProgressFlag(GameWorld::FLAG_INTRO_SEEN);
+    GameWorld::keepProgressFlag(GameWorld::FLAG_INTRO_SEEN);
     if (actors) actors->release();
     actors = nullptr;
 }

@@ -158,7 +158,8 @@ public:
     // Animation `animation` of sprite (looping or played once) from its
     // first frame, advanced by ms, drawn with its hotspot at (x, y). A
     // looping one advances by ms modulo its total time. Nothing for an
-    // absent sprite or animation.
+    // absent sprite or animation. The sprite's play state is left as it
+    // was: the title pictures are the scene's colour-7 bubbles too.
     virtual void drawTimedSprite(lcdui::Graphics& g, const Sprite& sprite, int32_t animation, bool loop, int32_t ms,
                                  int32_t x, int32_t y) = 0;
     virtual void drawFadeOverlay(lcdui::Graphics& g, int32_t elapsed, int32_t total) const = 0;

@@ -22,8 +22,7 @@ AppletViewer::AppletViewer(Applet& applet, int width, int height, std::map<std::
 
 AppletViewer::~AppletViewer() {
     if (cursor_) SDL_FreeCursor(cursor_);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    presenter_.close();
     if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -51,16 +50,12 @@ int AppletViewer::run() {
         lang::writeStderrLine(std::string("No window: ") + SDL_GetError());
         return 1;
     }
-    renderer_ = createPacedRenderer(window_);
-    pacer_.reset(window_, renderer_);
-    if (renderer_) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-        if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    }
+    presenter_.open(window_);
+    pacer_.reset(window_, presenter_.renderer());
 
     applet_.init();
     applet_.start();
-    present();
+    present(true);
     while (!closing_) {
         // A requested repaint waits for its refresh time; events are handled
         // meanwhile.
@@ -72,8 +67,7 @@ int AppletViewer::run() {
             while (!closing_ && SDL_PollEvent(&e)) handle(e);
         }
         if (!closing_ && pacer_.microsUntilDue(PresentPacer::nowMicros()) == 0 && repaintRequested_.exchange(false)) {
-            present();
-            pacer_.presented(PresentPacer::nowMicros());
+            present(false);
         }
     }
     applet_.stop();
@@ -89,7 +83,7 @@ void AppletViewer::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: closing_ = true; break;
-                case SDL_WINDOWEVENT_EXPOSED: present(); break;
+                case SDL_WINDOWEVENT_EXPOSED: present(true); break;
                 case SDL_WINDOWEVENT_ENTER:
                     for (MouseListener* l : mouseListeners_) l->mouseEntered({});
                     break;
@@ -155,14 +149,17 @@ void AppletViewer::handle(const SDL_Event& e) {
     }
 }
 
-void AppletViewer::present() {
+void AppletViewer::present(bool expose) {
     lcdui::Raster g(surface_);
     applet_.update(g);
-    if (!renderer_) return;
-    if (texture_) SDL_UpdateTexture(texture_, nullptr, surface_->pixels.data(), width_ * 4);
-    SDL_RenderClear(renderer_);
-    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (expose) presenter_.invalidate();
+    const bool shown = presenter_.present(surface_->pixels.data(), width_, height_, 1);
+    if (expose) return;
+    if (shown) {
+        pacer_.presented(PresentPacer::nowMicros());
+    } else {
+        pacer_.skipped(PresentPacer::nowMicros());
+    }
 }
 
 void AppletViewer::repaint() {

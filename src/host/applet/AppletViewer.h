@@ -14,11 +14,10 @@
 #include <vector>
 
 #include "host/AppletContainer.h"
+#include "host/FramePresenter.h"
 #include "host/PresentPacer.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Cursor;
 union SDL_Event;
 
@@ -51,7 +50,9 @@ public:
 
 private:
     void handle(const SDL_Event& e);
-    void present();
+    // The applet's update into the area, then the area to the screen: what
+    // changed, or (an expose) the whole area again.
+    void present(bool expose);
 
     Applet& applet_;
     const int width_, height_;
@@ -63,8 +64,7 @@ private:
     bool closing_ = false;
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    FramePresenter presenter_;
     SDL_Cursor* cursor_ = nullptr;
     std::shared_ptr<HostImage> surface_;
     PresentPacer pacer_;  // the viewer's thread only

@@ -135,49 +135,47 @@ void Emulator::runOnWindowThread(std::function<void()> task) {
 }
 
 void Emulator::presentFrame(bool upload) {
-    const int zoom = std::max(1, canvasZoom.load());
-    if (!renderer) {
+    if (presenter.path() == FramePresenter::Path::NONE) {
         if (upload) emuMakePaint = false;
         return;
     }
-    auto image = doubleBufferImg.load();
-    if (upload && image) {
-        const int w = image->getWidth(), h = image->getHeight();
-        if (zoomTextureStale.exchange(false) || !zoomTexture || zoomTextureWidth != w || zoomTextureHeight != h) {
-            if (zoomTexture) SDL_DestroyTexture(zoomTexture);
-            zoomTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-            zoomTextureWidth = w;
-            zoomTextureHeight = h;
-            if (zoomTexture) {
-                SDL_SetTextureBlendMode(zoomTexture, SDL_BLENDMODE_NONE);
-                SDL_SetTextureScaleMode(zoomTexture, SDL_ScaleModeNearest);
-            }
-        }
+    if (!upload) {
+        presenter.showAgain();  // an expose: the frame step may be drawing
+        return;
+    }
+    if (zoomTextureStale.exchange(false)) presenter.invalidate();
+    const int zoom = std::max(1, canvasZoom.load());
+    bool shown = true;
+    if (auto image = doubleBufferImg.load()) {
         // The game thread waits in forceRender until emuMakePaint clears, so
-        // the back buffer is whole and still while it is copied.
-        if (zoomTexture) SDL_UpdateTexture(zoomTexture, nullptr, image->pixels(), w * 4);
-    }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (image && zoomTexture) {
-        imageZoomDraw(renderer, zoomTexture, zoomTextureWidth, zoomTextureHeight, zoom);
+        // the back buffer is whole and still while it is compared and copied.
+        shown = presenter.present(image->pixels(), image->getWidth(), image->getHeight(), zoom);
     } else {
-        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-        SDL_Rect area{0, 0, canvasWidth.load() * zoom, canvasHeight.load() * zoom};
-        SDL_RenderFillRect(renderer, &area);
+        presenter.presentBlank(canvasWidth.load(), canvasHeight.load(), zoom);
     }
-    SDL_RenderPresent(renderer);
-    if (upload) {
-        presentPacer.presented(PresentPacer::nowMicros());
-        emuMakePaint = false;
+    const int64_t now = PresentPacer::nowMicros();
+    if (shown) {
+        presentPacer.presented(now);
+    } else {
+        presentPacer.skipped(now);
     }
+    emuMakePaint = false;
+    if (presentStats.on) reportPresentStats();
 }
 
-void Emulator::imageZoomDraw(SDL_Renderer* target, SDL_Texture* image, int width, int height, int zoom) {
-    if (zoom < 1) zoom = 1;
-    SDL_SetTextureScaleMode(image, SDL_ScaleModeNearest);
-    SDL_Rect dst{0, 0, width * zoom, height * zoom};
-    SDL_RenderCopy(target, image, nullptr, &dst);
+void Emulator::reportPresentStats() {
+    PresentStats& s = presentStats;
+    const int64_t now = lang::monotonicMillis();
+    ++s.requests;
+    if (s.since < 0) {
+        s = {true, now, 0, presenter.presentations(), presenter.rowsUploaded()};
+        return;
+    }
+    if (now - s.since < 1000) return;
+    lang::writeStderrLine("presentation: " + std::to_string(s.requests) + " requested, " +
+                          std::to_string(presenter.presentations() - s.presentations) + " presented, " +
+                          std::to_string(presenter.rowsUploaded() - s.rows) + " rows");
+    s = {true, now, 0, presenter.presentations(), presenter.rowsUploaded()};
 }
 
 WakeFlag Emulator::emuMIDletQuit{false};

@@ -1,9 +1,12 @@
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <string_view>
 
 #include "host/Emulator.h"
 #include "host/Process.h"
@@ -28,6 +31,37 @@ DisplayMode toDisplayMode(const SDL_DisplayMode& m) {
     return {m.w, m.h, bits, m.refresh_rate};
 }
 
+// Set once the connection to the display is gone: nothing may be asked of
+// the display from then on.
+std::atomic<bool> displayLost{false};
+
+// Xlib calls this when the connection to the X server breaks (the server
+// ended, a remote display dropped). Its own handler ends the process through
+// exit, whose static destructors wait on what other threads still hold; the
+// process ends through the host's exit instead, with the record stores as
+// last written (each write replaces its file whole).
+int displayConnectionLost(void*) {
+    displayLost = true;
+    lang::writeStderrLine("No window: the connection to the display was lost");
+    exitProcess(1);
+    return 0;
+}
+
+// On X11, routes the loss of the display to displayConnectionLost. The
+// client library is the one SDL loaded; without it there is nothing to route.
+void watchDisplayConnection() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    for (const char* name : {"libX11.so.6", "libX11.so"}) {
+        void* lib = dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
+        if (!lib) continue;
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "XSetIOErrorHandler"))) set(displayConnectionLost);
+        return;  // the library stays loaded for the process
+    }
+}
+
 // Brings up SDL video once, on the calling thread; false when there is no
 // display to open.
 bool ensureVideo() {
@@ -39,6 +73,7 @@ bool ensureVideo() {
         lang::writeStderrLine(std::string("No window: ") + SDL_GetError());
         return false;
     }
+    watchDisplayConnection();
     uint32_t type = SDL_RegisterEvents(1);
     if (type != uint32_t(-1)) Emulator::wakeEventType = type;
     return true;
@@ -65,7 +100,7 @@ constexpr int EXIT_LEAVE_FULL_SCREEN_MILLIS = 500;
 // switched to after the client is gone.
 void leaveFullScreenAtExit() {
     Emulator* e = Emulator::em.load();
-    if (!e) return;
+    if (!e || displayLost.load()) return;
     auto leave = [e] {
         if (e->frame && (SDL_GetWindowFlags(e->frame) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowFullscreen(e->frame, 0);
     };
@@ -97,6 +132,19 @@ void handleGuarded(Emulator& host, const SDL_Event& event) {
 
 }  // namespace
 
+bool Emulator::pointerMotionIsThePlayers(int x, int y) {
+    int wx = 0, wy = 0;
+    if (frame) SDL_GetWindowPosition(frame, &wx, &wy);
+    const PointerSpot spot{{x, y}, {wx + x, wy + y}};
+    lastPointer = spot;
+    if (pointerAtRebuild &&
+        (pointerAtRebuild->inWindow == spot.inWindow || pointerAtRebuild->onScreen == spot.onScreen)) {
+        return false;
+    }
+    pointerAtRebuild.reset();
+    return true;
+}
+
 // ---- Window forms -------------------------------------------------------------------
 void Emulator::setupWindow(bool fullScreen) {
     if (initialStartup.load()) {
@@ -111,13 +159,14 @@ void Emulator::setupWindow(bool fullScreen) {
 
     const int zoom = std::max(1, canvasZoom.load());
     if (!frame) {
-        frame = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, canvasWidth * zoom,
-                                 canvasHeight * zoom, SDL_WINDOW_HIDDEN);
+        frame = SDL_CreateWindow(windowTitle().c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                 canvasWidth * zoom, canvasHeight * zoom, SDL_WINDOW_HIDDEN);
         if (!frame) {
             lang::writeStderrLine(std::string("No window: ") + SDL_GetError());
             return;
         }
-        renderer = createPacedRenderer(frame);
+        presenter.open(frame);
+        presentStats.on = std::getenv("FF_PRESENT_STATS") != nullptr;
         if (SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, INVISIBLE_CURSOR_SIZE, INVISIBLE_CURSOR_SIZE, 32,
                                                                 SDL_PIXELFORMAT_ARGB8888)) {
             SDL_FillRect(blank, nullptr, 0x00000000);
@@ -136,6 +185,12 @@ void Emulator::setupWindow(bool fullScreen) {
         SDL_DisplayMode current{};
         if (SDL_GetDesktopDisplayMode(device, &current) == 0) originalDisplayMode = toDisplayMode(current);
         bestDisplayMode = getBestDisplayMode(displayModes(device));
+        // The window is placed on the whole display before it is made full
+        // screen: without a window manager nothing else moves or sizes it,
+        // and SDL draws for the display's size all the same.
+        SDL_Rect bounds{0, 0, canvasWidth * zoom, canvasHeight * zoom};
+        SDL_GetDisplayBounds(device, &bounds);
+        SDL_SetWindowPosition(frame, bounds.x, bounds.y);
         bool switched = false;
         if (bestDisplayMode) {
             for (int i = 0, n = SDL_GetNumDisplayModes(device); i < n && !switched; ++i) {
@@ -152,7 +207,10 @@ void Emulator::setupWindow(bool fullScreen) {
         }
         // A refused or missing mode: the whole screen at the desktop's mode,
         // the canvas at its top-left corner.
-        if (!switched) SDL_SetWindowFullscreen(frame, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (!switched) {
+            SDL_SetWindowSize(frame, bounds.w, bounds.h);
+            SDL_SetWindowFullscreen(frame, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
         SDL_ShowWindow(frame);
     } else {
         SDL_SetWindowFullscreen(frame, 0);
@@ -160,7 +218,9 @@ void Emulator::setupWindow(bool fullScreen) {
         resizeWindow();
     }
     SDL_RaiseWindow(frame);
-    presentPacer.reset(frame, renderer);
+    notePointerAtRebuild();
+    presenter.invalidate();
+    presentPacer.reset(frame, presenter.renderer());
     SDL_SetCursor(cursorShown.load() || !invisibleCursor ? SDL_GetDefaultCursor() : invisibleCursor);
 }
 
@@ -182,6 +242,7 @@ void Emulator::resizeWindow() {
     SDL_SetWindowPosition(frame, screen.x + outerX + left, screen.y + outerY + top);
     emuMakePaint = true;
     SDL_ShowWindow(frame);
+    notePointerAtRebuild();
     if (holdGame) emuResizeHold = false;
 }
 
@@ -215,11 +276,10 @@ void Emulator::toggleScreen() {
     emuFullScreenEnabled = !emuFullScreenEnabled.load();
     setupWindow(emuFullScreenEnabled);
     if (!emuFullScreenEnabled.load() && frame) {
-        std::string title;
+        const std::string title = windowTitle();
         std::shared_ptr<lcdui::Image> icon;
         {
             std::lock_guard lock(smAppMutex);
-            title = smAppName;
             icon = smAppIcon;
         }
         SDL_SetWindowTitle(frame, title.c_str());
@@ -265,12 +325,18 @@ void Emulator::setTitle(const std::string& text) {
     {
         std::lock_guard lock(smAppMutex);
         smAppName = text;
+        smAppNameSet = true;
     }
     if (Emulator* e = em.load()) {
         e->postToWindowThread([e, text] {
             if (e->frame) SDL_SetWindowTitle(e->frame, text.c_str());
         });
     }
+}
+
+std::string Emulator::windowTitle() {
+    std::lock_guard lock(smAppMutex);
+    return smAppName.empty() && !smAppNameSet ? DEFAULT_WINDOW_TITLE : smAppName;
 }
 
 void Emulator::setIcon(std::shared_ptr<lcdui::Image> icon) {
@@ -371,6 +437,7 @@ void Emulator::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESTORED: windowDeiconified(); break;
                 case SDL_WINDOWEVENT_CLOSE: windowClosing(); break;
                 case SDL_WINDOWEVENT_EXPOSED: presentFrame(false); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: presenter.invalidate(); break;
                 case SDL_WINDOWEVENT_ENTER: mouseEntered(); break;
                 case SDL_WINDOWEVENT_LEAVE: mouseExited(); break;
                 default: break;
@@ -389,7 +456,9 @@ void Emulator::handleEvent(const SDL_Event& e) {
             mouseReleased(e.button.button, e.button.x, e.button.y);
             break;
         case SDL_MOUSEMOTION:
-            mouseMoved(e.motion.x, e.motion.y, e.motion.state != 0);
+            if (pointerMotionIsThePlayers(e.motion.x, e.motion.y)) {
+                mouseMoved(e.motion.x, e.motion.y, e.motion.state != 0);
+            }
             break;
         case SDL_MOUSEWHEEL: {
             int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -430,16 +499,37 @@ void Emulator::eventLoop() {
 // ---- Host settings ------------------------------------------------------------------------
 void Emulator::loadSettings(bool atStart) {
     std::optional<lang::Bytes> record;
+    std::string damage;
+    int32_t bytesInFile = 0;
     try {
         auto store = rms::RecordStore::openRecordStore(EMULATOR_RECORD_STORE_NAME_SETTINGS, false);
         if (!store) throw lang::IOException("no store " + EMULATOR_RECORD_STORE_NAME_SETTINGS);
         record = store->getRecord(1);
+        if (record) bytesInFile = store->getRecordBytesInFile(1);
+        damage = store->fileDamage();
         store->closeRecordStore();
     } catch (const std::exception&) {
         lang::writeStdoutLine("Record does not exist!");
         return;
     }
-    if (!record || record->empty()) return;  // nothing stored yet
+    if (!record || record->empty()) {
+        // A damaged store without its record says so; its next save
+        // writes it anew.
+        if (!damage.empty()) lang::writeStdoutLine("Record does not exist!");
+        return;
+    }
+    if (bytesInFile < 1) {
+        // Guarded: the file ends before the choice's byte, so nothing was
+        // stored; the default stands (full screen at start-up, the current
+        // choice later) and is written back, before the byte the cut left
+        // in its place could be read as a window at the next start.
+        lang::writeStderrLine("Host settings: " + EMULATOR_RECORD_STORE_NAME_SETTINGS +
+                              ".rms ends before its full-screen byte; the default is used and the record written "
+                              "again");
+        saveSettings();
+        return;
+    }
+    // 1 is full screen; any other byte a window.
     const bool fullScreen = (*record)[0] == 1;
     if (atStart) {
         emuFullScreenEnabled = fullScreen;

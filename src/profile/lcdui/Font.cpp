@@ -1,10 +1,12 @@
 #include "profile/lcdui/Font.h"
 
+#include <filesystem>
 #include <mutex>
 #include <string>
 
 #include "host/ClassOpen.h"
 #include "host/Emulator.h"
+#include "lang/Console.h"
 #include "profile/lcdui/OutlineFont.h"
 #include "profile/lcdui/Raster.h"
 
@@ -44,18 +46,65 @@ ClassState& state() {
     return s;
 }
 
+std::string fontFolder() { return "LumivoxEmuFonts/" + host::Emulator::emuHandsetFont.value_or(""); }
+std::string fontFile(size_t face, const char* ext) { return fontFolder() + "/" + kFaceNames[face] + ext; }
+
+// "the small plain face".
+std::string faceName(size_t face) {
+    std::string name = kFaceNames[face];
+    name[name.find('_')] = ' ';
+    return "the " + name + " face";
+}
+
+// The files' faults are named on standard error once, when the host has
+// chosen a font set (a profile used without the host's launch has none,
+// and its fonts are the outline font without a word).
+bool reportFontFaults() { return host::Emulator::emuHandsetFont.has_value(); }
+
+// The path the file was read from, for the messages.
+std::string pathOf(const std::string& name) { return host::Emulator::filePathOf(name).value_or(name); }
+
+void reportMissing(const std::string& name, const std::string& face) {
+    lang::writeStderrLine("Font file " + name + " is missing (neither in the working folder nor at " + pathOf(name) +
+                          "): " + face + " is drawn in the outline font");
+}
+
 // Reads the twelve files once: the ".cor" files first, then the strips.
 void loadFontFiles(ClassState& s) {
     if (s.emuResourcesLoaded) return;
-    const std::string folder = "LumivoxEmuFonts/" + host::Emulator::emuHandsetFont.value_or("") + "/";
-    for (size_t i = 0; i < kFaceNames.size(); ++i) s.cor[i] = host::Emulator::loadFile(folder + kFaceNames[i] + ".cor");
-    for (size_t i = 0; i < kFaceNames.size(); ++i) s.png[i] = host::Emulator::loadFile(folder + kFaceNames[i] + ".png");
+    for (size_t i = 0; i < kFaceNames.size(); ++i) s.cor[i] = host::Emulator::loadFile(fontFile(i, ".cor"));
+    for (size_t i = 0; i < kFaceNames.size(); ++i) s.png[i] = host::Emulator::loadFile(fontFile(i, ".png"));
     // The horizontal offset of every record is ignored, in every file.
     for (auto& cor : s.cor) {
         if (!cor) continue;
         for (size_t r = 0; r + Font::RECORD <= cor->size(); r += Font::RECORD) (*cor)[r] = 0;
     }
     s.emuResourcesLoaded = true;
+    if (!reportFontFaults()) return;
+    std::error_code ec;
+    const std::string folder = fontFolder();
+    const std::string where = pathOf(folder);
+    if (!std::filesystem::exists(where, ec)) {
+        lang::writeStderrLine("Font folder " + folder + " is missing (neither in the working folder nor at " + where +
+                              "): every face is drawn in the outline font");
+        return;
+    }
+    for (size_t i = 0; i < kFaceNames.size(); ++i) {
+        if (!s.png[i]) reportMissing(fontFile(i, ".png"), faceName(i));
+        const std::string cor = fontFile(i, ".cor");
+        if (!s.cor[i]) {
+            reportMissing(cor, faceName(i));
+        } else if (s.cor[i]->size() < Font::RECORD) {
+            lang::writeStderrLine("Font file " + pathOf(cor) + " is " +
+                                  std::to_string(s.cor[i]->size()) + " bytes, not one whole glyph record: " +
+                                  faceName(i) + " is drawn in the outline font");
+        } else if (s.cor[i]->size() % Font::RECORD != 0) {
+            lang::writeStderrLine("Font file " + pathOf(cor) + " ends inside glyph record " +
+                                  std::to_string(s.cor[i]->size() / Font::RECORD + 1) + " (" +
+                                  std::to_string(s.cor[i]->size()) + " bytes): " + faceName(i) +
+                                  " goes without that record");
+        }
+    }
 }
 
 // The strip decoded, its near-black palette entries recoloured to tint when
@@ -82,7 +131,15 @@ Font::Font(int face, int style, int size) : emuFontFace(face), emuFontStyle(styl
         if (s.cor[size_t(index)]) emuFontCor = &*s.cor[size_t(index)];
     }
     // A bitmap face needs a strip that decodes and at least one whole record.
-    if (emuFontPng && records() > 0) baseStrip = decodeStrip(*emuFontPng, std::nullopt);
+    if (emuFontPng && records() > 0) {
+        baseStrip = decodeStrip(*emuFontPng, std::nullopt);
+        if (!baseStrip && reportFontFaults()) {
+            const std::string name = fontFile(size_t(index), ".png");
+            lang::writeStderrLine("Font file " + pathOf(name) +
+                                  " does not decode as a PNG picture: " + faceName(size_t(index)) +
+                                  " is drawn in the outline font");
+        }
+    }
     if (baseStrip) {
         emuFontImg = baseStrip;
         emuFontCacheImg[0] = baseStrip;

@@ -14,6 +14,7 @@
 #include "host/Emulator.h"
 #include "host/FileIO.h"
 #include "host/codec/ByteArray.h"
+#include "lang/Console.h"
 
 namespace rms {
 namespace {
@@ -310,36 +311,133 @@ void RecordStore::writeData() {
 }
 
 // ---- File ---------------------------------------------------------------------
+namespace {
+
+// A store file's contents as the reading takes them.
+struct StoreImage {
+    // False when the slot count cannot be read (cut off or negative): the
+    // store then keeps the slots it has.
+    bool slotsRead = false;
+    std::vector<std::optional<lang::Bytes>> slots;
+    int32_t count = 0;
+    // The slot of the record cut off by the end of the file (-1 for none)
+    // and how many of its bytes are there.
+    int32_t cutSlot = -1;
+    int32_t cutPresent = 0;
+    // What is wrong with the file, the first fault found; empty when whole.
+    std::string damage;
+};
+
+void noteDamage(StoreImage& image, const std::string& what) {
+    if (image.damage.empty()) image.damage = what;
+}
+
+StoreImage readImage(const lang::Bytes& file) {
+    StoreImage image;
+    host::ByteArray in(file);
+    if (in.available() < 4) {
+        noteDamage(image, "its slot count is cut off");
+        return image;
+    }
+    const int32_t declared = in.readInt();
+    if (declared < 0) {
+        noteDamage(image, "its slot count " + std::to_string(declared) + " is negative");
+        return image;
+    }
+    image.slotsRead = true;
+    // A file that declares no slots at all (a file of zeros) is a store
+    // made empty again, so that the next record finds its slot.
+    if (declared == 0) {
+        noteDamage(image, "it declares no record slots");
+        image.slots.assign(size_t(RecordStore::DEFAULT_SLOTS), std::nullopt);
+        return image;
+    }
+    // A damaged count is bounded by the slots the file can hold (four bytes
+    // each), but never below the slots of a store made empty, so that a
+    // cut-off store keeps its free slots.
+    const int32_t slots = std::min(declared, std::max(int32_t(RecordStore::DEFAULT_SLOTS), in.available() / 4));
+    if (slots < declared) {
+        noteDamage(image, "it declares " + std::to_string(declared) + " record slots, more than its " +
+                              std::to_string(file.size()) + " bytes hold");
+    }
+    image.slots.assign(size_t(slots), std::nullopt);
+    for (int32_t k = 0; k < slots; ++k) {
+        const std::string id = "record " + std::to_string(k + 1);
+        if (in.available() < 4) {
+            // Every later length reads as -1: the slots stay empty.
+            noteDamage(image, "it ends in the length of " + id);
+            break;
+        }
+        const int32_t n = in.readInt();
+        if (n <= 0) continue;
+        const int32_t present = in.available();
+        if (n > present) {
+            // A record cut off by the end of the file keeps the bytes that
+            // are there; the missing ones read as 0xFF, as bytes past the end
+            // do. A length that runs far past the end is no cut record but a
+            // damaged length: the reading ends there.
+            if (int64_t(n) - present > RecordStore::MAX_CUT_RECORD_PADDING) {
+                noteDamage(image, id + " declares " + std::to_string(n) + " bytes, far more than the file holds");
+                break;
+            }
+            noteDamage(image, "it ends inside " + id + ", " + std::to_string(present) + " of its " +
+                                  std::to_string(n) + " bytes there");
+            auto& slot = image.slots[size_t(k)].emplace(size_t(n), uint8_t(0xFF));
+            in.read(slot, 0, present);
+            ++image.count;
+            image.cutSlot = k;
+            image.cutPresent = present;
+            break;
+        }
+        auto& slot = image.slots[size_t(k)].emplace(size_t(n));
+        in.read(slot, 0, n);
+        ++image.count;
+    }
+    if (in.available() > 0) noteDamage(image, std::to_string(in.available()) + " bytes follow its last slot");
+    return image;
+}
+
+}  // namespace
+
+std::optional<lang::Bytes> RecordStore::recordInFile(const lang::Bytes& file, int recordId, int32_t* bytesInFile) {
+    StoreImage image = readImage(file);
+    if (bytesInFile) *bytesInFile = 0;
+    if (recordId < 1 || recordId > int64_t(image.slots.size())) return std::nullopt;
+    std::optional<lang::Bytes>& slot = image.slots[size_t(recordId) - 1];
+    if (bytesInFile && slot) *bytesInFile = recordId - 1 == image.cutSlot ? image.cutPresent : int32_t(slot->size());
+    return std::move(slot);
+}
+
+int RecordStore::getRecordBytesInFile(int recordId) {
+    std::lock_guard lock(storeMutex());
+    checkId(recordId);
+    const auto& slot = record[size_t(recordId) - 1];
+    if (!slot) return 0;
+    return recordId - 1 == cutSlot ? cutPresent : int(slot->size());
+}
+
+std::string RecordStore::fileDamage() {
+    std::lock_guard lock(storeMutex());
+    return damage;
+}
+
 bool RecordStore::readDataLocked() {
     std::error_code ec;
     auto length = std::filesystem::file_size(data, ec);
     if (ec || length == 0) return false;
-    std::optional<host::ByteArray> in;
+    lang::Bytes file;
     try {
-        in.emplace(host::readFile(data));
+        file = host::readFile(data);
     } catch (const lang::Exception&) {
         return true;  // unreadable: the store keeps what it holds
     }
-    // A cut-off slot count or a negative one leaves the store as it was.
-    if (in->available() < 4) return true;
-    const int32_t declared = in->readInt();
-    if (declared < 0) return true;
-    // A damaged count is bounded by the slots the file can hold (four bytes
-    // each), but never below the slots of a store made empty, so that a
-    // cut-off store keeps its free slots.
-    const int32_t slots = std::min(declared, std::max(int32_t(DEFAULT_SLOTS), in->available() / 4));
-    record.assign(size_t(slots), std::nullopt);
-    numRecords = 0;
-    for (auto& slot : record) {
-        if (in->available() < 4) break;
-        const int32_t n = in->readInt();
-        if (n <= 0) continue;
-        // A record cut off by the end of the file ends the reading; its slot
-        // and every later one stay empty.
-        if (n > in->available()) break;
-        slot.emplace(size_t(n));
-        in->read(*slot, 0, n);
-        ++numRecords;
+    StoreImage image = readImage(file);
+    damage = std::move(image.damage);
+    if (image.slotsRead) {
+        record = std::move(image.slots);
+        numRecords = image.count;
+        cutSlot = image.cutSlot;
+        cutPresent = image.cutPresent;
     }
     return true;
 }
@@ -355,6 +453,12 @@ void RecordStore::writeFileLocked() {
         host::replaceFile(data, out.getData());
     } catch (const lang::IOException&) {
         throw RecordStoreException("cannot write " + data);
+    }
+    // The file is whole again and holds what the store holds.
+    cutSlot = -1;
+    if (!damage.empty()) {
+        lang::writeStderrLine("Record store " + data + " was damaged (" + damage + "); it is written anew");
+        damage.clear();
     }
 }
 

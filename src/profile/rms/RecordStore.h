@@ -10,6 +10,12 @@
 // Nothing follows the last slot. A file of 0 bytes is a store that has never
 // held a record. Record id k is slot k - 1.
 //
+// A damaged file is read as far as it is whole: a record cut off by the end
+// of the file keeps its bytes, the missing ones read as 0xFF; a file that
+// declares no slots (a file of zeros) is a store with the slots of one made
+// empty. The store then notes what was wrong, and its next write, which
+// rebuilds the file, says so in one line on standard error.
+//
 // Every operation may be called from any thread: one lock guards the
 // open-store table, every store and their files.
 #pragma once
@@ -39,6 +45,9 @@ public:
 
     // Slots of a store made empty, and the size of the open-store table.
     static constexpr int DEFAULT_SLOTS = 100;
+    // The most 0xFF bytes that stand in for the cut-off end of a record; a
+    // length that runs further past the end of its file is a damaged one.
+    static constexpr int MAX_CUT_RECORD_PADDING = 64 * 1024;
     static constexpr int MAX_OPEN_STORES = 10;
     // Longest store name, in 16-bit characters.
     static constexpr int MAX_NAME_LENGTH = 32;
@@ -101,6 +110,21 @@ public:
     // A record id outside 1 .. the number of slots raises
     // InvalidRecordIDException.
 
+    // What the last reading found wrong with the store's file, the first
+    // fault found; empty when the file was whole (or has been written anew
+    // since).
+    std::string fileDamage();
+    // How many of record recordId's bytes came from the file at the last
+    // reading: its length, fewer for the record cut off by the end of the
+    // file (until the store is written), 0 for an empty slot.
+    // InvalidRecordIDException outside the slots.
+    int getRecordBytesInFile(int recordId);
+    // Record recordId of a store file's bytes, as opening a store of that
+    // file would read it; none for an empty slot or an id outside its slots.
+    // bytesInFile, when given, gets what getRecordBytesInFile would answer.
+    static std::optional<lang::Bytes> recordInFile(const lang::Bytes& file, int recordId,
+                                                   int32_t* bytesInFile = nullptr);
+
     // Tests only: forgets every open store.
     static void resetForTests();
 
@@ -123,6 +147,12 @@ private:
     std::vector<std::optional<lang::Bytes>> record;
     // The number of filled slots.
     int32_t numRecords = 0;
+    // See fileDamage().
+    std::string damage;
+    // See getRecordBytesInFile: the slot of the cut record (-1 none) and
+    // its bytes in the file.
+    int32_t cutSlot = -1;
+    int32_t cutPresent = 0;
 };
 
 }  // namespace rms

@@ -4,6 +4,7 @@
 // ending the process with the start-failure status and its name.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -267,16 +268,27 @@ TEST_F(Loader, ChangeLanguage) {
 }
 
 // Each resource the game cannot start without, missing or damaged: the
-// process ends with the start-failure status, naming it.
+// process ends with the start-failure status, naming it (a step that kept
+// failing would be tried again on every frame behind a frozen bar).
 TEST(LoaderDeathTest, FatalResourcesEndWithTheirName) {
     struct Case {
         const char* name;
         std::function<void(content::ContentSet&)> change;
         int32_t lastStep;
         const char* message;
+        // Done to the folder once the content is written.
+        std::function<void(const std::string&)> damage = {};
     };
     const lang::Bytes junk = {1, 2, 3};
+    const auto cutToHalf = [](const std::string& file) {
+        const std::string bytes = testsupport::readFile(file);
+        testsupport::writeFile(file, bytes.substr(0, bytes.size() / 2));
+    };
     const Case cases[] = {
+        {"palettes pack missing", {}, 0, "Missing game resource: palettes: r93 entry 55 not read",
+         [](const std::string& folder) { std::filesystem::remove(folder + "/r93"); }},
+        {"palette missing", [](content::ContentSet& s) { s.put(0x5D0037, {0x00, 0x5D, 0x7F, 0x00}); }, 0,
+         "Missing game resource: palettes: r93 entry 32512 not read"},
         {"command table empty", [](content::ContentSet& s) { s.put(0x5D0032, {}); }, 8,
          "Missing game resource: r93 entry 50"},
         {"font description damaged", [&](content::ContentSet& s) { s.put(0x50002, junk); }, 1,
@@ -285,11 +297,23 @@ TEST(LoaderDeathTest, FatalResourcesEndWithTheirName) {
          "Missing game resource: game font r4 entry 0"},
         {"front-end menu damaged", [&](content::ContentSet& s) { s.put(0xC000C, junk); }, 5, "r12 entry 12"},
         {"in-game menu damaged", [&](content::ContentSet& s) { s.put(0xC000B, junk); }, 6, "r12 entry 11"},
+        {"font pack removed", {}, 1,
+         "Missing game resource: game font r5 entry 3 \\(the pack file .*/r5 is missing\\)",
+         [](const std::string& folder) { std::filesystem::remove(folder + "/r5"); }},
+        {"font pack cut", {}, 1,
+         "Missing game resource: game font r5 entry 3 \\(the pack file .*/r5 is [0-9]+ bytes long, shorter than "
+         "the [0-9]+ bytes its header declares\\)",
+         [&](const std::string& folder) { cutToHalf(folder + "/r5"); }},
+        {"menu pack cut", {}, 5,
+         "Missing game resource: r12 entry 12 \\(the pack file .*/r12 is [0-9]+ bytes long, shorter than the "
+         "[0-9]+ bytes its header declares\\)",
+         [&](const std::string& folder) { cutToHalf(folder + "/r12"); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         testsupport::TempDir folder;
         writeSample(folder.path(), k.change);
+        if (k.damage) k.damage(folder.path());
         const auto run = [&] {
             host::setProgramFolderForTests(folder.path());
             ToolkitCanvas::clearResourceCaches();

@@ -35,10 +35,7 @@ protected:
         content::ContentSet set;
         set.put(GameApp::LEVEL_DATA, content::sampleLevelData());
         set.writeTo(dir.path());
-        // The sample's commands: select, back, and those of the play screens.
-        for (auto [command, kind] : std::vector<std::pair<int32_t, int32_t>>{
-                 {SELECT, 0}, {1, 2}, {BACK, 2}, {5, 1}, {9, 3}, {13, 2}, {14, 0}, {23, 0}})
-            defineCommand(command, kind);
+        defineSampleCommands();
         clock.set(50000);
         testing::internal::CaptureStderr();  // pictures the content does not hold
     }
@@ -50,6 +47,12 @@ protected:
         app.reset();
         GameWorld::cheatMode = false;
         FrontEndTest::TearDown();
+    }
+    // The sample's commands: select, back, and those of the play screens.
+    static void defineSampleCommands() {
+        for (auto [command, kind] : std::vector<std::pair<int32_t, int32_t>>{
+                 {SELECT, 0}, {1, 2}, {BACK, 2}, {5, 1}, {9, 3}, {13, 2}, {14, 0}, {23, 0}})
+            defineCommand(command, kind);
     }
     // The handlers and both engines, as the start-up loader builds them;
     // the front end is current.
@@ -96,6 +99,13 @@ protected:
         e.currentList->eventPending = true;
         frame();
     }
+    // A key pressed and released on the current engine, a frame after each.
+    void press(int32_t key) {
+        current().keyEvent(key, ToolkitCanvas::KEY_PRESS);
+        frame();
+        current().keyEvent(key, ToolkitCanvas::KEY_RELEASE);
+        frame();
+    }
     void command(int32_t c) {
         current().keyEvent(c, ToolkitCanvas::KEY_COMMAND);
         frame();
@@ -116,6 +126,25 @@ protected:
     }
     // The most loading steps seen since the last call.
     int32_t loadedSteps() { return std::exchange(loadSeen, 0); }
+    // From the main menu: play, the intro skipped, the world select; the
+    // host pauses, and the pause list (in-game screen 0) shows.
+    void toPauseOverTheWorldSelect() {
+        choose(MenuHost::TARGET_PLAY);
+        ASSERT_TRUE(until(game.get(), GameApp::INTRO_SCREEN));
+        game->keyEvent('5', ToolkitCanvas::KEY_PRESS);
+        ASSERT_TRUE(until(game.get(), GameApp::WORLD_SELECT_SCREEN));
+        app->onPause();
+        frame();
+        ASSERT_TRUE(until(game.get(), GameApp::OPTIONS_SCREEN, 20));
+    }
+    // A pointer press on item i of the current list, as painted last.
+    void pressItem(int32_t i) {
+        const MenuList& l = *current().currentList;
+        const size_t c = size_t(4 * i);
+        current().pointerEvent(l.paintedX + l.contentLeft + l.itemCells[c] + 1,
+                               l.paintedY + l.contentTop + l.itemCells[c + 1] - l.scrollOffset + l.itemCells[c + 3] / 2,
+                               ToolkitCanvas::POINTER_PRESS);
+    }
 
     int32_t loadSeen = 0;
     kittest::FakeGameClock clock;
@@ -232,6 +261,135 @@ TEST_F(FrontEndFlow, OptionsVolumeFullScreenAndALanguageSwitch) {
     EXPECT_EQ(storedSettings(), (lang::Bytes{1, 4, 0}));
 }
 
+// Every way of stepping the volume item applies the new level, on the front
+// end's options and on the pause list: the soft key's select command, fire,
+// right, a pointer press.
+TEST_F(FrontEndFlow, EveryPressThatStepsTheVolumeAppliesIt) {
+    // The item's text, so that its row has a height for the pointer.
+    content::ContentSet texts;
+    texts.putText(0, 97, "Volume");
+    texts.writeTo(dir.path());
+    storeSettings({0, 2, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_ON));
+    struct Way {
+        const char* name;
+        std::function<void(MenuEngine&, int32_t item)> press;
+    };
+    const std::vector<Way> ways = {
+        {"soft key", [](MenuEngine& e, int32_t) { e.keyEvent(SELECT, ToolkitCanvas::KEY_COMMAND); }},
+        {"fire", [](MenuEngine& e, int32_t) { e.keyEvent('5', ToolkitCanvas::KEY_PRESS); }},
+        {"right", [](MenuEngine& e, int32_t) { e.keyEvent('6', ToolkitCanvas::KEY_PRESS); }},
+        {"pointer", [this](MenuEngine&, int32_t item) { pressItem(item); }},
+    };
+    auto stepEachWay = [&](const char* where, int32_t item) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(where) + ", " + way.name);
+            ToolkitCanvas::setMusicVolume(2);
+            frame();
+            const ListRef list = current().currentList;
+            ASSERT_EQ(list->currentOptions[size_t(item)], 2);
+            list->select(item);
+            frame();
+            way.press(current(), item);
+            frame();
+            frame();
+            EXPECT_EQ(ToolkitCanvas::getVolume(), 3);
+            EXPECT_EQ(list->currentOptions[size_t(item)], 3);
+        }
+    };
+
+    choose(1);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS));
+    stepEachWay("front-end options", MenuHost::VOLUME_ITEM);
+    command(BACK);
+    ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU, 20));
+    ASSERT_NO_FATAL_FAILURE(toPauseOverTheWorldSelect());
+    stepEachWay("pause list", GameApp::VOLUME_ITEM);
+}
+
+// A second select in the frame between a navigation and its switch raises
+// an event on the list being left; back on that list, the event is gone.
+TEST_F(FrontEndFlow, APressBeforeTheSwitchLeavesNoEventBehind) {
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    const ListRef main = front->currentList;
+    main->select(2);  // Options
+    front->keyEvent(SELECT, ToolkitCanvas::KEY_COMMAND);
+    frame();
+    ASSERT_EQ(front->pendingScreen, MenuHost::OPTIONS);
+    front->keyEvent(SELECT, ToolkitCanvas::KEY_COMMAND);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS, 5));
+    EXPECT_FALSE(main->eventPending);
+    command(BACK);
+    ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU, 5));
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(front->currentScreen, MenuHost::MAIN_MENU);
+    EXPECT_EQ(front->pendingScreen, -1);
+}
+
+// The language list of the options opens on the language in use, whichever
+// it is, and again after a switch.
+TEST_F(FrontEndFlow, TheOptionsLanguageListOpensOnTheLanguageInUse) {
+    setLanguages({"en", "fr", "de"});
+    storeSettings({2, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    choose(1);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS));
+    choose(21);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS_LANGUAGE));
+    EXPECT_EQ(front->currentList->selectedIndex, 2);
+    front->currentList->select(1);
+    choose(MenuHost::TARGET_OPTIONS_LANGUAGE);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS));
+    choose(21);
+    ASSERT_TRUE(until(front.get(), MenuHost::OPTIONS_LANGUAGE));
+    EXPECT_EQ(front->currentList->selectedIndex, 1);
+}
+
+// "Reset progress?" opens on No: select goes back to the extras and keeps
+// the progress.
+TEST_F(FrontEndFlow, TheResetQuestionOpensOnNo) {
+    constexpr int32_t RESET_QUESTION = 16, TARGET_RESET_QUESTION = 23;
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    GameWorld::progressFlags = GameApp::INTRO_SEEN;
+    choose(2);
+    ASSERT_TRUE(until(front.get(), MenuHost::EXTRAS));
+    choose(TARGET_RESET_QUESTION);
+    ASSERT_TRUE(until(front.get(), RESET_QUESTION));
+    front->keyEvent('5', ToolkitCanvas::KEY_PRESS);
+    ASSERT_TRUE(until(front.get(), MenuHost::EXTRAS, 20));
+    EXPECT_EQ(GameWorld::progressFlags, GameApp::INTRO_SEEN);
+}
+
+// Each help page, with the sample's texts: its title and text stand between
+// the border's top and bottom pieces (24 pixels high at the corners), and
+// its text is the page's whole text.
+TEST_F(FrontEndFlow, TheHelpPagesStandBetweenTheBordersPieces) {
+    constexpr int32_t BORDER = 24;
+    content::ContentSet texts;
+    content::addSampleMenus(texts);
+    texts.writeTo(dir.path());
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    choose(3);
+    ASSERT_TRUE(until(front.get(), MenuHost::HELP));
+    const std::pair<int32_t, int32_t> pages[] = {{6, 6}, {7, 9}, {8, 10}, {10, 11}, {12, 12}, {19, 13}, {20, 14}};
+    for (auto [target, node] : pages) {
+        SCOPED_TRACE("page " + std::to_string(node));
+        choose(target);
+        ASSERT_TRUE(until(front.get(), node));
+        frame();
+        const MenuList& page = *front->currentList;
+        EXPECT_TRUE(page.hasTitle);
+        EXPECT_GE(page.listY, BORDER);
+        EXPECT_LE(page.listY + page.innerHeight, MenuList::SCREEN_HEIGHT - BORDER);
+        EXPECT_LE(page.contentHeight, page.viewportHeight);
+        command(BACK);
+        ASSERT_TRUE(until(front.get(), MenuHost::HELP, 20));
+    }
+}
+
 TEST_F(FrontEndFlow, PlayTheIntroTheWorldSelectAndBackThroughTheHandOver) {
     storeSettings({0, 0, 0});
     ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
@@ -311,6 +469,102 @@ TEST_F(FrontEndFlow, AnEndlessRunLoadsTheLevelAndResumesAfterAPauseWithoutLoadin
     frame();
     frame();
     EXPECT_FALSE(view.named("updateView").empty());
+    // The level resumed keeps no screen to return to.
+    EXPECT_EQ(app->returnScreen, -1);
+}
+
+// The run is over once an endless level has failed: resumed from the pause
+// (0, 19, 17, 21), it goes back to the front end, not to the failed level.
+TEST_F(FrontEndFlow, AFailedEndlessRunResumedFromThePauseEndsAtTheMainMenu) {
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    choose(MenuHost::TARGET_ENDLESS);
+    ASSERT_TRUE(until(game.get(), GameApp::LEVEL_SCREEN));
+    game->keyEvent('5', ToolkitCanvas::KEY_PRESS);
+    for (int i = 0; i < 3; ++i) frame();
+    GameWorld::gameMode = GameWorld::MODE_FAILED;
+    app->onPause();
+    frame();
+    ASSERT_TRUE(until(game.get(), GameApp::OPTIONS_SCREEN, 20));
+    game->keyEvent(BACK, ToolkitCanvas::KEY_COMMAND);
+    ASSERT_TRUE(until(front.get(), MenuHost::MAIN_MENU, 60));
+    EXPECT_EQ(midlet.selected, MenuMidlet::FRONT_END_MENUS);
+}
+
+
+// A player's first session on the real engines: the world select's
+// first-entry notice, world 0's first level played to its end with its
+// first-time hint, the next level started; then a second start in the same
+// folder. The flags of what has happened stay, in play and in the progress
+// record.
+TEST_F(FrontEndFlow, TheWorldSelectNoticeAndACompletedLevelsHintStayAcrossStartsAndARestart) {
+    constexpr int32_t FADE_HINT_SEEN = 0x4;
+    const int32_t kept = GameApp::INTRO_SEEN | GameWorld::FLAG_WORLDS_ENTERED;
+    const auto storedFlags = [] {
+        const std::optional<lang::Bytes> record = ToolkitCanvas::loadRecord("frothRs");
+        if (!record || record->size() < 4) return -1;
+        return int32_t(uint32_t((*record)[0]) << 24 | uint32_t((*record)[1]) << 16 | uint32_t((*record)[2]) << 8 |
+                       uint32_t((*record)[3]));
+    };
+    storeSettings({0, 0, 0});
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    choose(MenuHost::TARGET_PLAY);
+    ASSERT_TRUE(until(game.get(), GameApp::INTRO_SCREEN));
+    press('5');
+    ASSERT_TRUE(until(game.get(), GameApp::WORLD_SELECT_SCREEN));
+    EXPECT_EQ(GameWorld::panelState, GameWorld::PANEL_NOTICE);
+    EXPECT_EQ(storedFlags() & kept, kept);
+
+    // Past the notice and the world choice, world 0's first level.
+    for (int i = 0; i < 40 && game->currentScreen == GameApp::WORLD_SELECT_SCREEN; ++i) {
+        press('5');
+        for (int k = 0; k < 10; ++k) frame();
+    }
+    ASSERT_TRUE(until(game.get(), GameApp::LEVEL_SCREEN));
+    EXPECT_EQ(GameWorld::progressFlags & kept, kept);
+    // Its two stages of level kind 2 end when their shots are spent; the
+    // first shows the level kind's hint.
+    for (int i = 0; i < 100 && GameWorld::gameMode != GameWorld::MODE_COMPLETE; ++i) {
+        press('5');
+        for (int k = 0; k < 30; ++k) frame();
+    }
+    ASSERT_EQ(GameWorld::gameMode, GameWorld::MODE_COMPLETE);
+    EXPECT_TRUE(GameWorld::hasProgressFlag(FADE_HINT_SEEN));
+    press('5');
+    ASSERT_TRUE(until(game.get(), GameApp::WORLD_SELECT_SCREEN));
+    EXPECT_GT(GameWorld::levelRecords[0][0], 0);
+
+    // The next level: its start of play keeps them all.
+    for (int i = 0; i < 40 && game->currentScreen == GameApp::WORLD_SELECT_SCREEN; ++i) {
+        press('5');
+        for (int k = 0; k < 10; ++k) frame();
+    }
+    ASSERT_TRUE(until(game.get(), GameApp::LEVEL_SCREEN));
+    EXPECT_EQ(GameWorld::currentLevel, 1);
+    EXPECT_EQ(GameWorld::progressFlags & (kept | FADE_HINT_SEEN), kept | FADE_HINT_SEEN);
+    const int32_t flags = GameWorld::progressFlags;
+    EXPECT_EQ(storedFlags() & (kept | FADE_HINT_SEEN), kept | FADE_HINT_SEEN);
+
+    // A second start in the same folder: the progress read back, straight
+    // to the world choice, no notice.
+    front.reset();
+    game.reset();
+    host.reset();
+    app.reset();
+    midlet.onChangeLanguage = nullptr;
+    resetHandlers();
+    resetListState();
+    rms::RecordStore::resetForTests();
+    GameWorld::view = &view;
+    MenuList::setDefaultFonts(font, font, font);
+    defineSampleCommands();
+    GameWorld::loadProgress();
+    EXPECT_EQ(GameWorld::progressFlags & (kept | FADE_HINT_SEEN), kept | FADE_HINT_SEEN);
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(MenuHost::TARGET_SOUND_OFF));
+    choose(MenuHost::TARGET_PLAY);
+    ASSERT_TRUE(until(game.get(), GameApp::WORLD_SELECT_SCREEN));
+    EXPECT_EQ(GameWorld::panelState, GameWorld::PANEL_WORLDS);
+    EXPECT_EQ(GameWorld::progressFlags & flags, flags);
 }
 
 }  // namespace

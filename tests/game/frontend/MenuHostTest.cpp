@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "FrontEndFixture.h"
 #include "LogCapture.h"
+#include "StoreDamage.h"
 #include "game/frontend/FrontEndSettings.h"
 #include "lang/Console.h"
 #include "profile/lcdui/Graphics.h"
@@ -31,22 +33,33 @@ struct RecordCase {
     int32_t languageIndex;  // after construction
     int32_t volume;
     std::vector<std::string> midletCalls;
+    // The record written again in place of one with a value the game never
+    // writes, and the line that says so.
+    std::optional<lang::Bytes> rewritten = std::nullopt;
+    std::string line = "";
 };
 
 class Settings : public FrontEndTest {};
 
 TEST_F(Settings, TheRecordIsReadOnlyWhereItMakesSense) {
     // Two languages; the kit starts silent.
+    const std::string never = ", which the game never writes; the default is used and the record written again\n";
     const std::vector<RecordCase> cases = {
         {"no record", std::nullopt, -1, 0, {}},
         {"one language, level 4", lang::Bytes{1, 4, 0}, 1, 4, {"changeLanguage 1"}},
         {"none chosen yet", lang::Bytes{0xFF, 2, 0}, -1, 2, {}},
         {"too short: ignored", lang::Bytes{1}, -1, 0, {}},
         {"empty: ignored", lang::Bytes{}, -1, 0, {}},
-        {"a language that does not exist", lang::Bytes{2, 3, 0}, -1, 3, {}},
-        {"a negative language below -1", lang::Bytes{0xFE, 3, 0}, -1, 3, {}},
-        {"a level above 5", lang::Bytes{0, 9, 0}, 0, 5, {"changeLanguage 0"}},
-        {"a negative level", lang::Bytes{0, 0xF0, 0}, 0, 0, {"changeLanguage 0"}},
+        {"a language that does not exist", lang::Bytes{2, 3, 0}, -1, 3, {}, lang::Bytes{0xFF, 3, 0},
+         "Settings: settings.rms held the language 2" + never},
+        {"a negative language below -1", lang::Bytes{0xFE, 3, 0}, -1, 3, {}, lang::Bytes{0xFF, 3, 0},
+         "Settings: settings.rms held the language -2" + never},
+        {"a level above 5", lang::Bytes{0, 9, 0}, 0, 0, {"changeLanguage 0"}, lang::Bytes{0, 0, 0},
+         "Settings: settings.rms held the volume level 9" + never},
+        {"a negative level", lang::Bytes{0, 0xF0, 0}, 0, 0, {"changeLanguage 0"}, lang::Bytes{0, 0, 0},
+         "Settings: settings.rms held the volume level -16" + never},
+        {"both", lang::Bytes{5, 6, 0}, -1, 0, {}, lang::Bytes{0xFF, 0, 0},
+         "Settings: settings.rms held the language 5 and the volume level 6" + never},
         {"two bytes are enough", lang::Bytes{1, 1}, 1, 1, {"changeLanguage 1"}},
     };
     for (const RecordCase& c : cases) {
@@ -57,11 +70,96 @@ TEST_F(Settings, TheRecordIsReadOnlyWhereItMakesSense) {
         ToolkitCanvas::setSoundVolume(0);
         if (c.record) storeSettings(*c.record);
         midlet.take();
+        testing::internal::CaptureStderr();
         auto host = makeHost();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
         EXPECT_EQ(host->languageIndex, c.languageIndex);
         EXPECT_EQ(ToolkitCanvas::getVolume(), c.volume);
         EXPECT_EQ(ToolkitCanvas::soundVolume.load(), c.volume);
         EXPECT_EQ(midlet.take(), c.midletCalls);
+        EXPECT_EQ(storedSettings(), c.rewritten ? c.rewritten : c.record && !c.record->empty() ? c.record : std::nullopt);
+    }
+}
+
+// Each damage on the store as the game writes it: the values whose bytes
+// survive are taken, the others are the defaults, and the next save writes
+// the store whole.
+TEST_F(Settings, DamagedStoresAreWrittenAgainAtTheNextSave) {
+    struct Case {
+        testsupport::StoreDamage damage;
+        int32_t languageIndex, volume;
+        std::string readLines, saveLines;
+    };
+    const auto damages = testsupport::oneRecordStoreDamages(MenuHost::SETTINGS_BYTES);
+    const auto rebuilt = [](const std::string& why) {
+        return "Record store settings.rms was damaged (" + why + "); it is written anew\n";
+    };
+    const Case cases[] = {
+        {damages[0], -1, 0, "", rebuilt("it declares no record slots")},
+        {damages[1], -1, 0, "", rebuilt("its slot count is cut off")},
+        {damages[2], -1, 0, "", rebuilt("it ends in the length of record 1")},
+        {damages[3], 1, 0,
+         rebuilt("it ends inside record 1, 1 of its 3 bytes there") +
+             "Settings: settings.rms held the volume level -1, which the game never writes; the default is used and "
+             "the record written again\n",
+         ""},
+        {damages[4], 1, 4, rebuilt("it ends in the length of record 50"), ""},
+        {damages[5], 1, 4, rebuilt("it ends in the length of record 100"), ""},
+        {damages[6], 0, 0, "", ""},  // random bytes: checked for their ranges only
+        {damages[7], -1, 0, "", rebuilt("its slot count -1 is negative")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage.name);
+        rms::RecordStore::resetForTests();
+        std::filesystem::remove(dir.file("settings.rms"));
+        storeSettings({1, 4, 0});
+        const std::string file = dir.file("settings.rms");
+        testsupport::writeFile(file, testsupport::damaged(testsupport::readFile(file), c.damage));
+        ToolkitCanvas::setMusicVolume(0);
+        ToolkitCanvas::setSoundVolume(0);
+
+        testing::internal::CaptureStderr();
+        auto host = makeHost();
+        const std::string readLines = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        host->saveSettings();
+        const std::string saveLines = testing::internal::GetCapturedStderr();
+        if (c.damage.kind == testsupport::StoreDamage::RandomBytes) {
+            EXPECT_GE(host->languageIndex, -1);
+            EXPECT_LT(host->languageIndex, 2);
+            EXPECT_GE(ToolkitCanvas::getVolume(), 0);
+            EXPECT_LE(ToolkitCanvas::getVolume(), 5);
+        } else {
+            EXPECT_EQ(readLines, c.readLines);
+            EXPECT_EQ(saveLines, c.saveLines);
+            EXPECT_EQ(host->languageIndex, c.languageIndex);
+            EXPECT_EQ(ToolkitCanvas::getVolume(), c.volume);
+        }
+        const lang::Bytes expected = {uint8_t(host->languageIndex), uint8_t(ToolkitCanvas::getVolume()), 0};
+        const std::string whole = testsupport::readFile(file);
+        EXPECT_EQ(whole.size(), 407u);
+        EXPECT_EQ(rms::RecordStore::recordInFile(lang::Bytes(whole.begin(), whole.end()), 1), expected);
+    }
+
+    // A second damage after a first: each start takes what it can and the
+    // store is whole after each save.
+    rms::RecordStore::resetForTests();
+    storeSettings({1, 4, 0});
+    const std::string file = dir.file("settings.rms");
+    for (const auto& [damage, language, volume] :
+         {std::tuple{damages[3], 1, 0}, std::tuple{damages[0], -1, 0}, std::tuple{damages[4], -1, 0}}) {
+        SCOPED_TRACE(std::string("then ") + damage.name);
+        testsupport::writeFile(file, testsupport::damaged(testsupport::readFile(file), damage));
+        ToolkitCanvas::setMusicVolume(0);
+        testing::internal::CaptureStderr();
+        auto host = makeHost();
+        host->saveSettings();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(host->languageIndex, language);
+        EXPECT_EQ(ToolkitCanvas::getVolume(), volume);
+        const std::string whole = testsupport::readFile(file);
+        EXPECT_EQ(rms::RecordStore::recordInFile(lang::Bytes(whole.begin(), whole.end()), 1),
+                  (lang::Bytes{uint8_t(language), uint8_t(volume), 0}));
     }
 }
 

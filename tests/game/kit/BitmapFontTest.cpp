@@ -113,27 +113,32 @@ TEST(BitmapFontTable, SizesAndHash) {
     ASSERT_EQ(font.glyphTable.size(), 256u);
     // First read, last index: every character finds its own glyph.
     for (int32_t i = 0; i < 100; ++i) {
-        const int32_t index = font.charWidth(char16_t(0x100 + 7 * i));
+        const int32_t index = font.glyphIndex(char16_t(0x100 + 7 * i));
         ASSERT_EQ(index, 99 - i);
         EXPECT_EQ(font.glyphX[size_t(index)], i);
     }
-    EXPECT_EQ(font.charWidth(u'x'), -1);
+    EXPECT_EQ(font.glyphIndex(u'x'), -1);
+    EXPECT_EQ(font.charWidth(u'x'), 0);
 }
 
 TEST(BitmapFontTable, LookUps) {
     // Runs: 'a' twice (the first read is found), U+0000 read last (index 0).
     BitmapFont font = sheetFont(0, {{u'a', {{1, 0, 4, 1, 1}}}, {u'a', {{2, 0, 5, 1, 1}}}, {u' ', {{3, 0, 6, 1, 1}}},
                                     {0, {{4, 0, 7, 1, 1}}}});
-    EXPECT_EQ(font.charWidth(u'a'), 3);
+    EXPECT_EQ(font.glyphIndex(u'a'), 3);
     EXPECT_EQ(font.glyphX[3], 1);
-    EXPECT_EQ(font.charWidth(0), -1);
-    EXPECT_EQ(font.glyphIndex(0), font.charWidth(u' '));
+    EXPECT_EQ(font.charWidth(u'a'), 4);
+    // U+0000 at index 0 reads as an empty slot: no glyph of its own, the
+    // space's in measuring.
+    EXPECT_EQ(font.charWidth(0), 0);
+    EXPECT_EQ(font.glyphIndex(0), font.glyphIndex(u' '));
     EXPECT_EQ(font.glyphIndex(u'z'), 1);
-    EXPECT_EQ(font.charWidth(u'z'), -1);
+    EXPECT_EQ(font.charWidth(u'z'), 0);
 
     // Read first, U+0000 gets a non-zero index, and its entry is found.
     BitmapFont zeroFirst = sheetFont(0, {{0, {{4, 0, 7, 1, 1}}}, {u'a', {{1, 0, 4, 1, 1}}}});
-    EXPECT_EQ(zeroFirst.charWidth(0), 1);
+    EXPECT_EQ(zeroFirst.glyphIndex(0), 1);
+    EXPECT_EQ(zeroFirst.charWidth(0), 7);
 
     BitmapFont none = sheetFont(0, {});
     EXPECT_EQ(none.glyphTable.size(), 1u);
@@ -176,6 +181,13 @@ TEST(BitmapFontMeasure, Widths) {
     }
     EXPECT_EQ(sheetFont(2, runs).stringWidth(std::nullopt), 0);
     EXPECT_EQ(sheetFont(2, runs).getHeight(), 4);
+    // A character's width is its glyph's advance with the spacing, whatever
+    // its glyph index ('b' is index 0).
+    for (int32_t spacing : {2, -1}) {
+        BitmapFont font = sheetFont(spacing, runs);
+        EXPECT_EQ(font.charWidth(u'a'), 5 + spacing);
+        EXPECT_EQ(font.charWidth(u'b'), 6 + spacing);
+    }
 }
 
 TEST(BitmapFontMeasure, SpaceFallback) {
@@ -303,6 +315,7 @@ TEST(BitmapFontFallback, OutlineAndColour) {
     EXPECT_EQ(plain.stringWidth(u"Hi"), profileFont->stringWidth(u"Hi"));
     EXPECT_EQ(outlined.stringWidth(u"Hi"), profileFont->stringWidth(u"Hi") + 2);
     EXPECT_EQ(outlined.stringWidth(std::nullopt), 0);
+    EXPECT_EQ(plain.charWidth(u'H'), profileFont->charWidth(u'H'));
     BitmapFont noFont(nullptr, std::nullopt, nullptr, 0, -1);
     EXPECT_THROW(noFont.getHeight(), lang::NullPointerException);
 

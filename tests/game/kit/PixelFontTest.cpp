@@ -36,11 +36,14 @@ TEST_F(PixelFont, LoadsFromPacksAndMeasuresAsDesigned) {
     EXPECT_EQ(font.descent, content::PIXEL_FONT_DESCENT);
     EXPECT_EQ(font.spacing, 1);
     for (char16_t c = 32; c <= 126; ++c) {
-        const int32_t i = font.charWidth(c);
+        const int32_t i = font.glyphIndex(c);
         ASSERT_GE(i, 0) << int(c);
         EXPECT_EQ(font.glyphWidth[size_t(i)], 5) << int(c);
+        // A character's width is the pen's advance: its glyph and the
+        // spacing.
+        EXPECT_EQ(font.charWidth(c), ADVANCE) << int(c);
     }
-    EXPECT_EQ(font.charWidth(u'\u00E9'), -1);
+    EXPECT_EQ(font.charWidth(u'\u00E9'), 0);
     EXPECT_EQ(font.stringWidth(u""), 0);
     EXPECT_EQ(font.stringWidth(u"i"), ADVANCE);
     EXPECT_EQ(font.stringWidth(u"Hello, World!"), 13 * ADVANCE);

@@ -4,6 +4,7 @@
 #include "PackFixture.h"
 #include "content/ByteWriter.h"
 #include "content/Images.h"
+#include "game/kit/KitErrors.h"
 #include "profile/lcdui/Image.h"
 
 using kit::ToolkitCanvas;
@@ -158,6 +159,55 @@ TEST_F(ResourceCache, FailuresCacheNothing) {
     EXPECT_THROW(ToolkitCanvas::getResource(0x10001), lang::IndexOutOfBoundsException);
     EXPECT_FALSE(ToolkitCanvas::resourceCache.contains(0x10001));
     EXPECT_EQ(*ToolkitCanvas::getResource(0x10000), Bytes{1});
+}
+
+// Each damaged or missing pack, with what a load of one of its entries says:
+// the file, its path beside the executable and what is wrong with it.
+TEST_F(ResourceCache, DamagedPacksAreNamedWithTheirPath) {
+    content::Pack two;
+    two.set(0, {1, 2, 3});
+    two.set(1, {4, 5});
+    const Bytes whole = two.build();  // 21 bytes: size, count, two offsets, five bytes
+    struct Case {
+        const char* what;
+        std::optional<Bytes> file;  // none: no file
+        int32_t entry;
+        std::string message;  // after "the pack file <path> " or "entry n of the pack file <path> "
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, 0, "is missing"},
+        {"shorter than its header declares", Bytes(whole.begin(), whole.begin() + 17), 1,
+         "is 17 bytes long, shorter than the 21 bytes its header declares"},
+        {"shorter than its size field", Bytes{0, 0}, 0, "is 2 bytes long, too short for its size field"},
+        {"an impossible size", be({0x80000010LL, 1, 12}, {1, 2, 3, 4}), 0,
+         "declares a size of 2147483664 bytes, which no pack has"},
+        {"a table longer than the pack", be({16, 3, 12, 13}), 0,
+         "is shorter than its own table says: 3 entries need 20 bytes, its size is 16"},
+        {"an entry past the count", whole, 2, "holds 2 entries, none numbered 2"},
+        {"an entry outside the pack", be({18, 2, 16, 99}, {1, 2}), 0, "spans bytes 16..99, outside 16..18"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolkitCanvas::clearResourceCaches();
+        std::filesystem::remove(dir.file("r1"));
+        if (c.file) writeRaw("r1", *c.file);
+        const std::string pack = "the pack file " + dir.file("r1");
+        const std::string want =
+            std::string(c.what) == "an entry outside the pack" ? "entry 0 of " + pack + " " + c.message : pack + " " + c.message;
+        try {
+            ToolkitCanvas::getResource(0x10000 | c.entry);
+            ADD_FAILURE() << "loaded";
+        } catch (const lang::IndexOutOfBoundsException& e) {
+            EXPECT_EQ(e.what(), want);
+        }
+    }
+    // A folder where the pack should be, and what a resource the game cannot
+    // run without then says as it ends the game.
+    std::filesystem::create_directory(dir.file("r2"));
+    EXPECT_THROW(ToolkitCanvas::getResource(0x20000), lang::IndexOutOfBoundsException);
+    EXPECT_EQ(*ToolkitCanvas::packFailure, "the pack file " + dir.file("r2") + " is not a file");
+    EXPECT_EXIT(kit::requireResource(0x20001), ::testing::ExitedWithCode(253),
+                "Missing game resource: r2 entry 1 \\(the pack file .*/r2 is not a file\\)");
 }
 
 TEST_F(ResourceCache, NegativeIdsNameHighPacks) {

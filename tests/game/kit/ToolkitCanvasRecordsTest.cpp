@@ -122,12 +122,17 @@ TEST_F(Records, RepeatedWriteFailuresLeaveNoStoreOpenAndTheNextSaveWorks) {
     EXPECT_EQ(fileOf("frothRs"), storeFile({{6}}));
 }
 
-TEST_F(Records, StoresWithoutSlotsFailEverySaveWithoutFillingTheTable) {
+TEST_F(Records, StoresWithoutSlotsAreRebuiltByTheirSaveAndLeftClosed) {
     for (int i = 0; i < 2 * RecordStore::MAX_OPEN_STORES; ++i) {
         const std::string name = "slotless" + std::to_string(i);
         writeStoreFile(name, Bytes{0, 0, 0, 0});
-        ToolkitCanvas::saveRecord(name, Bytes{1});
         EXPECT_EQ(ToolkitCanvas::loadRecord(name), std::nullopt);
+        testing::internal::CaptureStderr();
+        ToolkitCanvas::saveRecord(name, Bytes{1});
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Record store " + name + ".rms was damaged (it declares no record slots); it is written anew\n");
+        EXPECT_EQ(ToolkitCanvas::loadRecord(name), (Bytes{1}));
+        EXPECT_EQ(fileOf(name), storeFile({{1}}));
     }
     EXPECT_TRUE(noStoreOpen());
     ToolkitCanvas::saveRecord("frothRs", Bytes{2});

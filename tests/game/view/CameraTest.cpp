@@ -186,6 +186,33 @@ TEST_F(Camera, TheClocksRunByGameMode) {
     EXPECT_EQ(view->messageTimer, 0);
 }
 
+// The level-complete and stage-cleared sparkles stand on the screen: they
+// are spread over the whole view whatever the level's size.
+TEST_F(Camera, EndOfLevelSparklesCoverTheScreen) {
+    struct Case {
+        int32_t mode, modeTimer, levelWidth, levelHeight;
+        bool sparkles;
+    } cases[] = {{2, 0, 400, 300, true}, {4, 1000, 400, 300, true}, {2, 0, 1600, 1200, true},
+                 {4, 2500, 400, 300, false}, {0, 0, 400, 300, false}};
+    for (const Case& c : cases) {
+        GameWorld::gameMode = c.mode;
+        GameWorld::modeTimer = c.modeTimer;
+        GameWorld::levelWidth = c.levelWidth;
+        GameWorld::levelHeight = c.levelHeight;
+        view->ambientClock = 0;
+        takeSpawns();
+        Draws r;
+        const int32_t x = r(800), y = r(600);
+        view->updateView(300);
+        std::vector<Spawn> sparkles;
+        for (const Spawn& s : takeSpawns())
+            if (s.kindWord == 22) sparkles.push_back(s);
+        std::vector<Spawn> expected;
+        if (c.sparkles) expected.push_back({22, x, y, 8, 1, false});
+        EXPECT_EQ(sparkles, expected) << c.mode << " " << c.levelWidth;
+    }
+}
+
 TEST_F(Camera, BannerSparklesRiseOnlyInPlay) {
     GameWorld::mainFont = std::make_shared<kit::BitmapFont>(testsupport::testFont());
     const int32_t h = GameWorld::mainFont->getHeight();
@@ -206,7 +233,11 @@ TEST_F(Camera, BannerSparklesRiseOnlyInPlay) {
             }
             view->updateView(60);
         }
-        EXPECT_EQ(takeSpawns(), expected) << mode;
+        // The end-of-level sparkles of mode 2 are not the banner's.
+        std::vector<Spawn> banner;
+        for (const Spawn& s : takeSpawns())
+            if (s.kindWord == 23) banner.push_back(s);
+        EXPECT_EQ(banner, expected) << mode;
         EXPECT_EQ(view->bannerTimer, mode == 1 ? 2500 : 1900) << mode;
     }
 }

@@ -71,6 +71,25 @@ protected:
         ViewFixture::TearDown();
     }
 
+    // Play at rest on an 800 x 600 screen over a 400-pixel wide level of
+    // `levelHeight`: the frame slid in, the opening iris over, no scroll,
+    // the view's clocks at 5 s, no pointer hints unless a test asks.
+    void playAtRest(int32_t levelHeight) {
+        world::EntityPool::initPools();
+        GameWorld::screenWidth = 800;
+        GameWorld::screenHeight = 600;
+        GameWorld::levelWidth = 400;
+        GameWorld::levelHeight = levelHeight;
+        GameWorld::gameMode = 0;
+        GameWorld::levelClock = 5000;
+        GameWorld::demoMode = true;
+        view->setViewBounds(0, 0, 400, levelHeight);
+        view->scrollX = view->scrollY = 0;
+        view->slideOffsetY = 0;
+        view->overlayTimer = 5000;
+        view->animClock = view->sceneClock = view->viewClock = 5000;
+    }
+
     GameView::Effect& slot(int32_t i) { return view->effects[size_t(i)]; }
     std::vector<Spawn> takeSpawns() { return std::exchange(tracing->spawns, {}); }
     // Slots that are live.

@@ -39,29 +39,22 @@ protected:
     const Coded hints{0x7B0060, {2}, 100, 16};
     const Coded banner{0x7B0070, {1, 1, 1}, 100, 6};
     const Coded shape{0x7B0080, {1}, 100, 4};
+    const Coded aimDots{0x7B0090, {1, 1, 1, 1, 1, 1, 1}, 100, 4};
+    const Coded sevenUnder{0x7B00A0, {4}, 100, 10};
+    const Coded sevenOver{0x7B00B0, {4}, 100, 4};
+    const Coded orb{0x7B00C0, {1}, 100, 6};
 
     void SetUp() override {
         EffectsFixture::SetUp();
         writeSample([this](content::ContentSet& set) {
-            for (const Coded* c : {&walls, &bubble, &dots, &nodes, &links, &shots, &hints, &banner, &shape})
+            for (const Coded* c : {&walls, &bubble, &dots, &nodes, &links, &shots, &hints, &banner, &shape, &aimDots, &sevenUnder,
+                                   &sevenOver, &orb})
                 putCoded(set, *c);
         });
         enterWorld(0);
         GameWorld::mainFont = std::make_shared<kit::BitmapFont>(testsupport::testFont(0x730F22));
         GameWorld::accentFont = std::make_shared<kit::BitmapFont>(testsupport::testFont(0x204060));
-        EntityPool::initPools();
-        GameWorld::screenWidth = 800;
-        GameWorld::screenHeight = 600;
-        GameWorld::levelWidth = 400;
-        GameWorld::levelHeight = 300;
-        GameWorld::gameMode = 0;
-        GameWorld::levelClock = 5000;
-        GameWorld::demoMode = true;  // no pointer hints unless a test asks
-        view->setViewBounds(0, 0, 400, 300);
-        view->scrollX = view->scrollY = 0;
-        view->slideOffsetY = 0;
-        view->overlayTimer = 5000;  // the opening iris is over
-        view->animClock = view->sceneClock = view->viewClock = 5000;
+        playAtRest(300);
     }
 
     std::shared_ptr<lcdui::Image> scene() {
@@ -130,6 +123,86 @@ protected:
 };
 
 // ---- The scene painter ----------------------------------------------------------------------
+
+// The aim guide's dots take the colour of the bubble in the launcher, the
+// one the next shot fires, so a swap shows in them at once; while a
+// power-up runs they take its own animation.
+TEST_F(Scene, TheAimGuideShowsTheColourOfTheNextShot) {
+    view->aimDotSprite = codedSprite(aimDots);
+    struct Case {
+        const char* what;
+        int32_t current, next, powerUp, animation;
+    } cases[] = {
+        {"colour 2, then 5", 2, 5, GameWorld::NO_POWER_UP, 1},
+        {"swapped", 5, 2, GameWorld::NO_POWER_UP, 4},
+        {"colour 6", 6, 1, GameWorld::NO_POWER_UP, 5},
+        {"a power-up runs", 2, 5, GameWorld::POWER_UP_PAINT, 2},
+    };
+    for (const Case& c : cases) {
+        GameWorld::currentColour = c.current;
+        GameWorld::nextColour = c.next;
+        GameWorld::activePowerUp = c.powerUp;
+        const auto image = scene();
+        std::vector<int32_t> shown;
+        for (int32_t a = 0; a < 7; ++a)
+            if (countCode(*image, a, 0) > 0) shown.push_back(a);
+        EXPECT_EQ(shown, std::vector<int32_t>{c.animation}) << c.what;
+    }
+}
+
+// A sprite drawn at a time, played once past its end, is left in the play
+// state it had: the intro's title pictures are the scene's colour-7 bubble
+// sprites, which still animate with the level clock afterwards.
+TEST_F(Scene, TheIntrosTitleLeavesTheColourSevenBubblesAnimating) {
+    view->colourSevenSprites = {codedSprite(sevenUnder), codedSprite(sevenOver)};
+    auto title = canvas(800, 600, GROUND);
+    for (int32_t t = 0; t < 2; ++t)
+        view->drawTimedSprite(*graphicsOf(title), view->titlePicture(t), 0, false, 9000, 400, 200);
+    EXPECT_TRUE(coded(*title, 395, 195, 0, 3));  // played once: its last frame
+    for (int32_t t = 0; t < 2; ++t) EXPECT_EQ(view->colourSevenSprites[size_t(t)]->loopsLeft, -1) << t;
+
+    const Entity& anchor = bubbleAt(100, 100, Entity::KIND_ANCHOR);
+    std::vector<int32_t> frames;
+    for (int32_t clock : {1000, 1200, 1400, 1600}) {
+        GameWorld::levelClock = clock;
+        const auto image = scene();
+        // The under layer's corner, outside the smaller over layer.
+        const auto [animation, frame] = decode(pixel(*image, 195, 195));
+        EXPECT_EQ(animation, 0) << clock;
+        EXPECT_EQ(frame, ((clock / 2 + 16 * anchor.serial) % 400) / 100) << clock;
+        frames.push_back(frame);
+    }
+    std::sort(frames.begin(), frames.end());
+    EXPECT_EQ(std::unique(frames.begin(), frames.end()) - frames.begin(), 4);
+}
+
+// Once the burst power-up's shot has burst (and left the pool), its three
+// orbs circle the burst centre while the power-up runs, moving outward.
+TEST_F(Scene, TheBurstsOrbsCircleItsCentreAfterTheShotIsGone) {
+    view->orbSprites[GameWorld::POWER_UP_BURST] = codedSprite(orb);
+    GameWorld::activePowerUp = GameWorld::POWER_UP_BURST;
+    GameWorld::powerUpDuration = 1400;
+    GameWorld::burstDone = 1;
+    GameWorld::burstX = 200 << 16;
+    GameWorld::burstY = 150 << 16;
+    for (int32_t clock : {900, 1100}) {
+        GameWorld::powerUpClock = clock;
+        const auto image = scene();
+        EXPECT_EQ(countCode(*image, 0, 0), 3 * 36) << clock;
+        for (int32_t i = 0; i < 3; ++i) {
+            const int32_t x = 2 * (GameWorld::burstPointX(i) >> 16), y = 2 * (GameWorld::burstPointY(i) >> 16);
+            EXPECT_TRUE(coded(*image, x, y, 0, 0)) << clock << " orb " << i << " at " << x << "," << y;
+        }
+    }
+    // Before the burst the shot carries the icon, drawn once, with the shot.
+    GameWorld::burstDone = 0;
+    Entity& shot = bubbleAt(100, 120, 3);
+    shot.setFlags(Entity::FLAG_FLYING, true);
+    GameWorld::projectile = EntityPool::handleOf(&shot);
+    const auto image = scene();
+    EXPECT_EQ(countCode(*image, 0, 0), 36);
+    EXPECT_TRUE(coded(*image, 200, 240, 0, 0));
+}
 
 // Without a level nothing is drawn, not even the sparkle of a power-up
 // bubble, and the shared generator is left alone.

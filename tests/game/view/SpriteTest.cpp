@@ -129,7 +129,9 @@ TEST_F(Sprites, AMissingImageIsTheDefaultSpriteLoggedOnce) {
     GameView::setImageLoaderForTests({});
     testing::internal::CaptureStderr();
     const Sprite s = GameView::imageById(0x7F0003);
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Image r127 entry 3 not loaded (the pack file " +
+                                                          kit::ToolkitCanvas::packFilePath("r127") +
+                                                          " is missing): the default sprite stands in\n");
     EXPECT_EQ(s->current, kit::ImageFactory::defaultSprite);
     EXPECT_EQ(GameView::defaultedIds().back(), 0x7F0003);
     // -1 is the kit's default sprite itself, not a failure.

@@ -44,6 +44,9 @@ protected:
 TEST_F(WorldConstruction, TheWorldIsBuiltFromTheContentAndTheStoredProgress) {
     content::ProgressRecord stored;
     stored.progressFlags = 0x11;
+    // Levels 1-1 to 1-5 completed: a level is completed only after the one
+    // before it.
+    for (size_t i = 0; i < 4; ++i) stored.slots[i] = {1, 100, 1, 9000};
     stored.slots[4] = {2, 800, 3, 20000};
     content::storeProgress(content::progressRecord(stored));
     kittest::RecordingSound sound;

@@ -286,6 +286,28 @@ TEST_F(FirstTimeHints, PlayShowsEachFirstTimeHintOnce) {
     }
 }
 
+// A run that ends, completed or failed, keeps the flags it set: only a run
+// left while it still plays has them taken back at the next start of play.
+TEST_F(FirstTimeHints, ARunThatEndsKeepsTheFlagsItSet) {
+    struct Case {
+        int32_t mode, newAfter;
+    } cases[] = {{GameWorld::MODE_COMPLETE, 0},
+                 {GameWorld::MODE_FAILED, 0},
+                 {GameWorld::MODE_STAGE_CLEARED, 0x4},
+                 {GameWorld::MODE_INTRO_CAMERA, 0x4}};
+    for (const Case& c : cases) {
+        resetWorld();
+        GameWorld::view = &view;
+        GameWorld::accentFont = std::make_shared<kit::BitmapFont>(testsupport::testFont());
+        GameWorld::levelKind = 2;
+        GameWorld::setGameMode(GameWorld::MODE_PLAY);
+        ASSERT_EQ(GameWorld::newProgressFlags, 0x4);
+        GameWorld::setGameMode(c.mode);
+        EXPECT_EQ(GameWorld::newProgressFlags, c.newAfter) << c.mode;
+        EXPECT_EQ(GameWorld::progressFlags, 0x4) << c.mode;
+    }
+}
+
 // ---- The hint ticker
 
 class HintTicker : public LevelScene {

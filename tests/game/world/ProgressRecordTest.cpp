@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 #include "PlayScene.h"
+#include "StoreDamage.h"
 #include "TestSupport.h"
 #include "content/Progress.h"
 #include "game/kit/ToolkitCanvas.h"
@@ -55,14 +58,15 @@ TEST_F(WorldProgressRecord, ARecordReadsBackAndSavesTheSameBytes) {
     r.endlessBestScore = 123456;
     r.endingSeen = 1;
     r.slots[0] = {2, 1500, 7, 61000};
-    r.slots[38] = {1, -5, 0, 0x7FFFFFFF};
-    r.slots[89] = {-1, 2, 3, 4};
+    r.slots[39] = {1, 0x7FFFFFFF, 0, 0x7FFFFFFF};
+    r.slots[89] = {3, 2, 3, 4};
     content::storeProgress(content::progressRecord(r));
     GameWorld::loadProgress();
     EXPECT_EQ(GameWorld::progressFlags, 0x2A5);
     EXPECT_EQ(GameWorld::endlessBestScore, 123456);
     EXPECT_TRUE(GameWorld::endingSeen);
-    EXPECT_EQ(GameWorld::levelRecords[38], r.slots[38]);
+    EXPECT_EQ(GameWorld::levelRecords[39], r.slots[39]);
+    EXPECT_FALSE(fs::exists(dir.file(GameWorld::PROGRESS_COPY)));
 
     GameWorld::levelRecords[5][1] = 99;
     r.slots[5][1] = 99;
@@ -95,14 +99,16 @@ TEST_F(WorldProgressRecord, CheatModeWritesNothing) {
     EXPECT_FALSE(content::storedProgress());
 }
 
-TEST_F(WorldProgressRecord, ADamagedStoreIsKeptInACopyBeforeTheFreshProgressReplacesIt) {
-    // A short record: the rest of a slot table cut off.
-    content::storeProgress(lang::Bytes(300, 0x11));
+TEST_F(WorldProgressRecord, ADamagedStoreIsKeptInACopyBeforeTheProgressReplacesIt) {
+    // A short record: level 1-1's slot and the rest of the slot table cut off.
+    content::storeProgress(lang::Bytes(20, 0x00));
     const lang::Bytes damaged = fileBytes(GameWorld::PROGRESS_FILE);
     testing::internal::CaptureStderr();
     GameWorld::loadProgress();
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "Progress: frothRs.rms could not be read; a copy is kept in frothRs.rms.bak\n");
+    EXPECT_EQ(log,
+              "Progress: frothRs.rms: reset what was cut off (level slots 0-89), the rest taken; the file as read is "
+              "kept in frothRs.rms.bak\n");
     EXPECT_EQ(content::storedProgress(), content::progressRecord(ProgressRecord{}));
     EXPECT_EQ(fileBytes(GameWorld::PROGRESS_COPY), damaged);
 
@@ -117,13 +123,209 @@ TEST_F(WorldProgressRecord, ADamagedStoreIsKeptInACopyBeforeTheFreshProgressRepl
     EXPECT_EQ(content::readProgressRecord(*content::storedProgress()).slots[3][1], 777);
     EXPECT_EQ(fileBytes(GameWorld::PROGRESS_COPY), damaged);
 
-    // A later damaged store replaces the older copy.
+    // A later damaged store with progress replaces the older copy.
     content::storeProgress(lang::Bytes(10, 0x22));
     const lang::Bytes later = fileBytes(GameWorld::PROGRESS_FILE);
     testing::internal::CaptureStderr();
     GameWorld::loadProgress();
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Progress: frothRs.rms: reset what was cut off (the ending flag and level slots 0-89) and what held "
+              "values the game never writes (the flags), the rest taken; the file as read is kept in frothRs.rms.bak\n");
+    EXPECT_EQ(GameWorld::endlessBestScore, 0x22222222);
     EXPECT_EQ(fileBytes(GameWorld::PROGRESS_COPY), later);
+}
+
+// Levels 1-1 to 1-3 completed, two hints and the world select seen.
+ProgressRecord playedProgress() {
+    ProgressRecord r;
+    r.progressFlags = 0x811;
+    r.endlessBestScore = 5000;
+    r.slots[0] = {2, 1500, 7, 61000};
+    r.slots[1] = {1, 900, 4, 80000};
+    r.slots[2] = {2, 2000, 9, 45000};
+    return r;
+}
+
+TEST_F(WorldProgressRecord, DamagedStoresKeepWhatIsReadableAndAreWrittenAgain) {
+    struct Case {
+        testsupport::StoreDamage damage;
+        // The level slots of 1-1 to 1-3 and the three fields kept.
+        int32_t slotsKept;
+        bool fieldsKept;
+        // The store's line when it is written anew, and the progress line.
+        std::string storeDamage, progressLine;
+    };
+    // The random bytes go over level slots 0 to 3.
+    const auto damages = testsupport::oneRecordStoreDamages(ProgressRecord::BYTES, 12, 64);
+    const std::string fresh = " holds no readable progress; a fresh progress is started";
+    const Case cases[] = {
+        {damages[0], 0, false, "it declares no record slots", fresh},
+        {damages[1], 0, false, "its slot count is cut off", fresh},
+        {damages[2], 0, false, "it ends in the length of record 1", fresh},
+        {damages[3], 3, true, "it ends inside record 1, 726 of its 1452 bytes there",
+         ": reset what was cut off (level slots 44-89), the rest taken"},
+        {damages[4], 3, true, "it ends inside record 1, 920 of its 1452 bytes there",
+         ": reset what was cut off (level slots 56-89), the rest taken"},
+        {damages[5], 3, true, "it ends in the length of record 100", ""},
+        {damages[6], 0, true, "",
+         ": reset what held values the game never writes (level slots 0-3), the rest taken"},
+        {damages[7], 0, false, "its slot count -1 is negative", fresh},
+    };
+    const ProgressRecord played = playedProgress();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage.name);
+        rms::RecordStore::resetForTests();
+        fs::remove(dir.file(GameWorld::PROGRESS_COPY));
+        content::storeProgress(content::progressRecord(played));
+        const std::string whole = testsupport::readFile(dir.file(GameWorld::PROGRESS_FILE));
+        const std::string hurt = testsupport::damaged(whole, c.damage);
+        testsupport::writeFile(dir.file(GameWorld::PROGRESS_FILE), hurt);
+        rms::RecordStore::resetForTests();
+
+        testing::internal::CaptureStderr();
+        GameWorld::loadProgress();
+        const std::string log = testing::internal::GetCapturedStderr();
+        ProgressRecord want;
+        for (int32_t i = 0; i < c.slotsKept; ++i) want.slots[size_t(i)] = played.slots[size_t(i)];
+        if (c.fieldsKept) {
+            want.progressFlags = played.progressFlags;
+            want.endlessBestScore = played.endlessBestScore;
+        }
+        EXPECT_EQ(content::readProgressRecord(GameWorld::progressBytes()).slots, want.slots);
+        EXPECT_EQ(GameWorld::progressFlags, want.progressFlags);
+        EXPECT_EQ(GameWorld::endlessBestScore, want.endlessBestScore);
+        std::string lines;
+        if (!c.storeDamage.empty())
+            lines += "Record store frothRs.rms was damaged (" + c.storeDamage + "); it is written anew\n";
+        if (!c.progressLine.empty()) {
+            const std::string progress =
+                "Progress: frothRs.rms" + c.progressLine + "; the file as read is kept in frothRs.rms.bak\n";
+            // A store read with its record is written anew as it is closed,
+            // before the progress is checked.
+            lines = c.fieldsKept ? lines + progress : progress + lines;
+            EXPECT_EQ(testsupport::readFile(dir.file(GameWorld::PROGRESS_COPY)), hurt);
+        } else {
+            EXPECT_FALSE(fs::exists(dir.file(GameWorld::PROGRESS_COPY)));
+        }
+        EXPECT_EQ(log, lines);
+
+        // The store is whole again, holding the progress; the next save
+        // writes it as any other.
+        const lang::Bytes file = fileBytes(GameWorld::PROGRESS_FILE);
+        int32_t inFile = 0;
+        EXPECT_EQ(rms::RecordStore::recordInFile(file, 1, &inFile), GameWorld::progressBytes());
+        EXPECT_EQ(inFile, int32_t(ProgressRecord::BYTES));
+        EXPECT_EQ(file.size(), 4 + 4 + ProgressRecord::BYTES + 99 * 4);
+        GameWorld::levelRecords[3] = {1, 10, 1, 1000};
+        testing::internal::CaptureStderr();
+        GameWorld::saveProgress();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(content::readProgressRecord(*content::storedProgress()).slots[3], GameWorld::levelRecords[3]);
+    }
+}
+
+// Values the game never writes, each reset alone: the rest of the record is
+// taken, and the line names what was reset.
+TEST_F(WorldProgressRecord, ValuesTheGameNeverWritesAreResetAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(ProgressRecord&)> change;
+        std::string reset;  // "" : nothing
+        std::vector<size_t> slotsReset = {};
+    };
+    const int32_t MIN = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {
+        {"as played", [](ProgressRecord&) {}, ""},
+        {"a flag the game never sets", [](ProgressRecord& r) { r.progressFlags |= 0x1000; }, "the flags"},
+        {"a negative endless best", [&](ProgressRecord& r) { r.endlessBestScore = MIN; }, "the endless best score"},
+        {"an ending flag of 2", [](ProgressRecord& r) { r.endingSeen = 2; }, "the ending flag"},
+        {"a mark of 4", [](ProgressRecord& r) { r.slots[1][0] = 4; }, "level slot 1", {1}},
+        {"a negative score", [&](ProgressRecord& r) { r.slots[2][1] = MIN; }, "level slot 2", {2}},
+        {"a negative chain", [](ProgressRecord& r) { r.slots[0][2] = -1; }, "level slot 0", {0}},
+        {"a time below -1", [](ProgressRecord& r) { r.slots[2][3] = -2; }, "level slot 2", {2}},
+        {"a level completed after one that is not",
+         [](ProgressRecord& r) { r.slots[5] = {1, 10, 1, 100}; }, "level slot 5", {5}},
+        {"a world's first level completed before the world is open",
+         [](ProgressRecord& r) { r.slots[10] = {1, 10, 1, 100}; }, "level slot 10", {10}},
+        {"an unused slot out of range", [](ProgressRecord& r) { r.slots[9] = {-1, 0, 0, -1}; }, "level slot 9", {9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rms::RecordStore::resetForTests();
+        fs::remove(dir.file(GameWorld::PROGRESS_COPY));
+        ProgressRecord stored = playedProgress();
+        c.change(stored);
+        content::storeProgress(content::progressRecord(stored));
+        testing::internal::CaptureStderr();
+        GameWorld::loadProgress();
+        const std::string log = testing::internal::GetCapturedStderr();
+        ProgressRecord want = playedProgress();
+        if (c.reset == "the flags") want.progressFlags = 0;
+        if (c.reset == "the endless best score") want.endlessBestScore = 0;
+        for (size_t i : c.slotsReset) want.slots[i] = {0, 0, 0, -1};
+        EXPECT_EQ(content::readProgressRecord(GameWorld::progressBytes()).slots, want.slots);
+        EXPECT_EQ(GameWorld::progressFlags, want.progressFlags);
+        EXPECT_EQ(GameWorld::endlessBestScore, want.endlessBestScore);
+        EXPECT_FALSE(GameWorld::endingSeen);
+        if (c.reset.empty()) {
+            EXPECT_EQ(log, "");
+            continue;
+        }
+        EXPECT_EQ(log, "Progress: frothRs.rms: reset what held values the game never writes (" + c.reset +
+                           "), the rest taken; the file as read is kept in frothRs.rms.bak\n");
+        EXPECT_EQ(content::storedProgress(), GameWorld::progressBytes());
+    }
+
+    // A record of 0xFF holds nothing readable.
+    fs::remove(dir.file(GameWorld::PROGRESS_COPY));
+    content::storeProgress(lang::Bytes(ProgressRecord::BYTES, 0xFF));
+    testing::internal::CaptureStderr();
+    GameWorld::loadProgress();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Progress: frothRs.rms holds no readable progress; a fresh progress is started; the file as read is "
+              "kept in frothRs.rms.bak\n");
+    EXPECT_EQ(content::storedProgress(), content::progressRecord(ProgressRecord{}));
+}
+
+TEST_F(WorldProgressRecord, ABackupWithProgressIsNeverReplacedByOneWithout) {
+    content::storeProgress(content::progressRecord(playedProgress()));
+    const std::string whole = testsupport::readFile(dir.file(GameWorld::PROGRESS_FILE));
+    const auto start = [&](const testsupport::StoreDamage& damage) {
+        rms::RecordStore::resetForTests();
+        testsupport::writeFile(dir.file(GameWorld::PROGRESS_FILE), testsupport::damaged(whole, damage));
+        testing::internal::CaptureStderr();
+        GameWorld::loadProgress();
+        return testing::internal::GetCapturedStderr();
+    };
+    const auto damages = testsupport::oneRecordStoreDamages(ProgressRecord::BYTES, 12, 64);
+    // Cut at half: levels 1-1 to 1-3 survive, and the cut file is the backup.
+    start(damages[4]);
+    EXPECT_EQ(GameWorld::levelRecords[2], playedProgress().slots[2]);
+    const std::string halfCut = testsupport::readFile(dir.file(GameWorld::PROGRESS_COPY));
+
+    // Then zeros, then 0xFF: the backup keeps the cut file, the newest copy
+    // without progress stands beside it.
+    for (const auto& damage : {damages[0], damages[7]}) {
+        SCOPED_TRACE(damage.name);
+        const std::string log = start(damage);
+        EXPECT_NE(log.find("Progress: frothRs.rms holds no readable progress; a fresh progress is started; the file "
+                           "as read is kept in frothRs.rms.damaged (frothRs.rms.bak holds an older copy with "
+                           "progress)\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(testsupport::readFile(dir.file(GameWorld::PROGRESS_COPY)), halfCut);
+        EXPECT_EQ(testsupport::readFile(dir.file(GameWorld::PROGRESS_DAMAGED_COPY)), testsupport::damaged(whole, damage));
+        EXPECT_EQ(GameWorld::levelRecords[0], (std::array<int32_t, 4>{0, 0, 0, -1}));
+        EXPECT_EQ(content::storedProgress(), content::progressRecord(ProgressRecord{}));
+    }
+
+    // A copy with progress replaces a backup, and one without progress
+    // replaces a backup without any.
+    start(damages[6]);
+    EXPECT_EQ(testsupport::readFile(dir.file(GameWorld::PROGRESS_COPY)), testsupport::damaged(whole, damages[6]));
+    testsupport::writeFile(dir.file(GameWorld::PROGRESS_COPY), std::string(40, '\0'));
+    start(damages[1]);
+    EXPECT_EQ(testsupport::readFile(dir.file(GameWorld::PROGRESS_COPY)), testsupport::damaged(whole, damages[1]));
 }
 
 TEST_F(WorldProgressRecord, AStoreThatCannotBeReadIsLeftAlone) {

@@ -145,10 +145,36 @@ TEST_F(WorldTick, AFinishedComboCountsItsChainAndShowsOnlyCountsOfTwoOrMore) {
         EXPECT_FALSE(GameWorld::hasActiveTrackers());
         const std::vector<ViewCall> shown = view.named("spawnEffects");
         if (c.shown) {
-            EXPECT_EQ(shown, (std::vector<ViewCall>{{"spawnEffects", {c.count << 8 | 1, 15, 585, 1, 1, 1}}}));
+            EXPECT_EQ(shown, (std::vector<ViewCall>{{"spawnEffects", {c.count << 8 | 1, 8, 292, 1, 1, 1}}}));
         } else {
             EXPECT_TRUE(shown.empty());
         }
+    }
+}
+
+// The pop is in level pixels and the scroll in view pixels, twice as many:
+// on a field larger than the screen the badge shows at its pop, and one off
+// the screen is kept 15 view pixels inside it.
+TEST_F(WorldTick, AFinishedComboShowsAtItsPopOnAScrolledField) {
+    GameWorld::screenWidth = 800;
+    GameWorld::screenHeight = 600;
+    view.scrollX = 600;
+    view.scrollY = 400;
+    struct Case {
+        int32_t popX, popY, shownX, shownY;
+    } cases[] = {{450, 350, 450, 350}, {100, 100, 308, 208}, {2000, 2000, 692, 492}, {308, 492, 308, 492}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.popX << "," << c.popY);
+        view.calls.clear();
+        freeTrackers();
+        GameWorld::trackers[0] = 9;
+        GameWorld::trackers[1] = 3;
+        GameWorld::trackers[2] = 0;
+        GameWorld::trackers[3] = c.popX;
+        GameWorld::trackers[4] = c.popY;
+        GameWorld::updateTrackers(40);
+        EXPECT_EQ(view.named("spawnEffects"),
+                  (std::vector<ViewCall>{{"spawnEffects", {3 << 8 | 1, c.shownX, c.shownY, 1, 1, 1}}}));
     }
 }
 

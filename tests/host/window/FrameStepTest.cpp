@@ -161,7 +161,7 @@ TEST_F(FrameStep, ZoomedPresentationMapsWindowPixelsToCanvasPixels) {
         Emulator::canvasZoom = zoom;
         SoftwareTarget target(w * zoom + 7, h * zoom + 5);
         ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
-        emu->renderer = target.renderer;
+        emu->presenter.useRenderer(target.renderer);
         Emulator::emuMakePaint = true;
         emu->presentFrame(true);
         EXPECT_FALSE(Emulator::emuMakePaint.load());
@@ -179,16 +179,14 @@ TEST_F(FrameStep, ZoomedPresentationMapsWindowPixelsToCanvasPixels) {
         EXPECT_EQ(target.at(w * zoom + 3, 0) & 0xFFFFFF, 0u);
         EXPECT_EQ(target.at(0, h * zoom + 2) & 0xFFFFFF, 0u);
 
-        SDL_DestroyTexture(emu->zoomTexture);
-        emu->zoomTexture = nullptr;
-        emu->renderer = nullptr;
+        emu->presenter.close();
     }
 }
 
 TEST_F(FrameStep, ExposeShowsTheLastUploadedFrameNotTheBackBuffer) {
     auto image = Emulator::doubleBufferImg.load();
     SoftwareTarget target(image->getWidth(), image->getHeight());
-    emu->renderer = target.renderer;
+    emu->presenter.useRenderer(target.renderer);
     image->writablePixels()[0] = 0xFF112233;
     emu->presentFrame(true);
     image->writablePixels()[0] = 0xFF445566;  // a frame being drawn
@@ -198,9 +196,7 @@ TEST_F(FrameStep, ExposeShowsTheLastUploadedFrameNotTheBackBuffer) {
     EXPECT_TRUE(Emulator::emuMakePaint.load());  // an expose answers no frame step
     emu->presentFrame(true);
     EXPECT_EQ(target.at(0, 0), 0xFF445566u);
-    SDL_DestroyTexture(emu->zoomTexture);
-    emu->zoomTexture = nullptr;
-    emu->renderer = nullptr;
+    emu->presenter.close();
 }
 
 TEST_F(FrameStep, WithoutBackBufferTheCanvasAreaIsWhite) {
@@ -210,12 +206,12 @@ TEST_F(FrameStep, WithoutBackBufferTheCanvasAreaIsWhite) {
     Emulator::canvasHeight = 10;
     Emulator::canvasZoom = 2;
     SoftwareTarget target(50, 30);
-    emu->renderer = target.renderer;
+    emu->presenter.useRenderer(target.renderer);
     emu->presentFrame(true);
     EXPECT_EQ(target.at(0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(target.at(39, 19), 0xFFFFFFFFu);
     EXPECT_EQ(target.at(40, 19) & 0xFFFFFF, 0u);
-    emu->renderer = nullptr;
+    emu->presenter.close();
 }
 
 // ---- Threads ------------------------------------------------------------------------

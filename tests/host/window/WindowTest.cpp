@@ -4,6 +4,8 @@
 #include "FakePresenter.h"
 #include "host/Emulator.h"
 #include "host/Process.h"
+#include "profile/lcdui/Canvas.h"
+#include "profile/lcdui/Graphics.h"
 
 using host::DisplayMode;
 using host::Emulator;
@@ -27,8 +29,7 @@ protected:
         emu->emuInit();
     }
     void TearDown() override {
-        if (emu->zoomTexture) SDL_DestroyTexture(emu->zoomTexture);
-        if (emu->renderer) SDL_DestroyRenderer(emu->renderer);
+        emu->presenter.close();
         if (emu->frame) SDL_DestroyWindow(emu->frame);
         if (emu->invisibleCursor) SDL_FreeCursor(emu->invisibleCursor);
         Emulator::resetForTests();
@@ -168,31 +169,41 @@ TEST(WindowEvents, WithoutCanvasOnlyTheFlagsChange) {
 }
 
 // The real window thread (this test's main thread) and a game thread.
-class WindowThreads : public Window {};
+class WindowThreads : public Window {
+protected:
+    // A 64 x 48 canvas in a window.
+    void openWindow() {
+        Emulator::initialStartup = false;
+        Emulator::canvasWidth = 64;
+        Emulator::canvasHeight = 48;
+        emu->emuInit();
+        emu->setupWindow(false);
+        ASSERT_NE(emu->frame, nullptr);
+    }
+    // Runs n frame steps on a game thread while this thread is the window's.
+    void frameSteps(int n) {
+        std::atomic<bool> done{false};
+        lang::Thread game = lang::startThread([&] {
+            for (int i = 0; i < n; ++i) emu->makeMIDletRepaint();
+            done = true;
+        });
+        for (int64_t end = lang::monotonicMillis() + 20000; !done.load() && lang::monotonicMillis() < end;) {
+            emu->pumpEvents(10);
+        }
+        ASSERT_TRUE(game->join(std::chrono::seconds(2)));
+    }
+};
 
 TEST_F(WindowThreads, FrameStepSwitchesTheScreenAndPresents) {
-    Emulator::initialStartup = false;
-    Emulator::canvasWidth = 64;
-    Emulator::canvasHeight = 48;
-    emu->emuInit();
-    emu->setupWindow(false);
-    ASSERT_NE(emu->frame, nullptr);
+    openWindow();
     RecordingCanvas canvas;
     Emulator::setFullScreen(true);
-    std::atomic<bool> done{false};
-    lang::Thread game = lang::startThread([&] {
-        emu->makeMIDletRepaint();
-        done = true;
-    });
-    for (int64_t end = lang::monotonicMillis() + 20000; !done.load() && lang::monotonicMillis() < end;) {
-        emu->pumpEvents(10);
-    }
-    ASSERT_TRUE(game->join(std::chrono::seconds(2)));
+    frameSteps(1);
     EXPECT_TRUE(Emulator::emuFullScreenEnabled.load());
     EXPECT_NE(flags() & SDL_WINDOW_FULLSCREEN, 0u);
     EXPECT_FALSE(Emulator::emuMakePaint.load());
     EXPECT_EQ(canvas.take(), (Log{"paint"}));
-    EXPECT_EQ(emu->zoomTextureWidth, 64);
+    EXPECT_EQ(emu->presenter.pictureWidth(), 64);
 }
 
 TEST_F(Window, TheExitLeavesFullScreen) {
@@ -233,4 +244,86 @@ TEST(WindowEvents, AFailingHandlerLosesItsEventOnly) {
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     Emulator::resetForTests();
+}
+
+namespace {
+
+// A canvas that fills itself with one colour, which the test may change.
+class FillCanvas : public lcdui::Canvas {
+public:
+    void paint(lcdui::Graphics& g) override {
+        g.setColor(colour.load());
+        g.fillRect(0, 0, getWidth(), getHeight());
+    }
+    std::atomic<int> colour{0x336699};
+};
+
+}  // namespace
+
+TEST_F(WindowThreads, AnUnchangedFramePresentsNothingAndAChangedOnePresentsOnce) {
+    openWindow();
+    FillCanvas canvas;
+    frameSteps(4);
+    EXPECT_EQ(emu->presenter.presentations(), 1);
+    EXPECT_EQ(emu->presenter.rowsUploaded(), 48);
+    canvas.colour = 0x996633;
+    frameSteps(3);
+    EXPECT_EQ(emu->presenter.presentations(), 2);
+    EXPECT_EQ(emu->presenter.rowsUploaded(), 96);
+    // A new form of the window presents in full once more.
+    Emulator::setFullScreen(true);
+    frameSteps(2);
+    EXPECT_EQ(emu->presenter.presentations(), 3);
+}
+
+TEST_F(Window, TheTitleIsTheGamesNameUnlessTheGameSetsOne) {
+    struct Case {
+        std::optional<std::string> setTitle;
+        const char* title;
+    };
+    for (const Case& c : {Case{std::nullopt, "FrothFrolic"}, Case{"Bubbles", "Bubbles"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.title);
+        Emulator::resetForTests();
+        Emulator::initStatics();  // the program's start: no title set
+        Emulator::initialStartup = false;
+        if (emu->frame) SDL_DestroyWindow(emu->frame);
+        emu->presenter.close();
+        emu->frame = nullptr;
+        if (c.setTitle) Emulator::setTitle(*c.setTitle);
+        emu->setupWindow(false);
+        ASSERT_NE(emu->frame, nullptr) << SDL_GetError();
+        EXPECT_STREQ(SDL_GetWindowTitle(emu->frame), c.title);
+        emu->toggleScreen();
+        emu->toggleScreen();  // back to a window, which takes the title again
+        EXPECT_STREQ(SDL_GetWindowTitle(emu->frame), c.title);
+    }
+}
+
+TEST_F(Window, ARebuildUnderAStillPointerReportsNoMotion) {
+    Emulator::initialStartup = false;
+    emu->setupWindow(false);
+    ASSERT_NE(emu->frame, nullptr) << SDL_GetError();
+    SDL_SetWindowPosition(emu->frame, 112, 84);
+    auto motion = [&](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        emu->handleEvent(e);
+        return emu->mailbox.take().moved;
+    };
+    EXPECT_TRUE(motion(400, 300));  // the player's: the screen's (512, 384)
+    emu->toggleScreen();            // full screen at the display's origin
+    int x = -1, y = -1;
+    SDL_GetWindowPosition(emu->frame, &x, &y);
+    ASSERT_EQ(std::make_pair(x, y), std::make_pair(0, 0));
+    // SDL puts the pointer back at its point of the window, or the window
+    // moved under it: neither is the player's.
+    EXPECT_FALSE(motion(400, 300));
+    EXPECT_FALSE(motion(512, 384));
+    EXPECT_TRUE(motion(513, 384));  // the player moves
+    EXPECT_TRUE(motion(512, 384));
+    emu->toggleScreen();  // a window again, under the still pointer
+    EXPECT_FALSE(motion(512, 384));
+    EXPECT_TRUE(motion(100, 100));
 }

@@ -1,5 +1,8 @@
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -240,6 +243,67 @@ TEST_F(FontTest, AFaceNeedsAStripThatDecodesAndAWholeRecord) {
     EXPECT_EQ(Font::getFont(0, Font::STYLE_BOLD, 0)->getHeight(), 12);
     EXPECT_FALSE(Font::getFont(0, 0, Font::SIZE_LARGE)->isBitmap());
     EXPECT_TRUE(Font::getFont(0, Font::STYLE_BOLD, Font::SIZE_LARGE)->isBitmap());
+}
+
+// Each damaged or missing font file, with the line that names it on
+// standard error (the strip that does not decode also gives the host's own
+// lines: its trace and "Error leyendo data Imagen").
+TEST_F(FontTest, DamagedFontFilesAreNamedWithWhatIsWrong) {
+    const std::string set = "LumivoxEmuFonts/NK-TEST";
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::string line;  // {work} and {res} stand for the two folders
+        bool decodes = true;
+    };
+    const pngtest::Bytes whole = strip(), cor = records();
+    const Case cases[] = {
+        {"the folder missing", [] {},
+         "Font folder " + set + " is missing (neither in the working folder nor at {res}/" + set +
+             "): every face is drawn in the outline font"},
+        {"a strip missing", [&] { std::remove((work.path() + "/" + set + "/small_bold.png").c_str()); },
+         "Font file " + set + "/small_bold.png is missing (neither in the working folder nor at {res}/" + set +
+             "/small_bold.png): the small bold face is drawn in the outline font"},
+        {"records missing", [&] { std::remove((work.path() + "/" + set + "/large_bold.cor").c_str()); },
+         "Font file " + set + "/large_bold.cor is missing (neither in the working folder nor at {res}/" + set +
+             "/large_bold.cor): the large bold face is drawn in the outline font"},
+        {"a strip cut", [&] { write("medium_bold.png", pngtest::Bytes(whole.begin(), whole.begin() + 60)); },
+         "Font file {work}/" + set + "/medium_bold.png does not decode as a PNG picture: the medium bold face is "
+         "drawn in the outline font",
+         false},
+        {"records shorter than one", [&] { write("large_plain.cor", {0, 0, 2, 6}); },
+         "Font file {work}/" + set + "/large_plain.cor is 4 bytes, not one whole glyph record: the large plain face "
+         "is drawn in the outline font"},
+        {"records cut", [&] { write("small_plain.cor", pngtest::Bytes(cor.begin(), cor.end() - 2)); },
+         "Font file {work}/" + set + "/small_plain.cor ends inside glyph record 40 (238 bytes): the small plain face "
+         "goes without that record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "the folder missing") {
+            use();
+        } else {
+            install();
+            c.damage();
+            use();
+        }
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        Font::getDefaultFont();
+        const std::string out = testing::internal::GetCapturedStdout();
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string line = c.line;
+        for (const auto& [key, folder] : {std::pair<std::string, std::string>{"{work}", std::filesystem::current_path()},
+                                          {"{res}", resources.path()}})
+            if (const size_t at = line.find(key); at != std::string::npos) line.replace(at, key.size(), folder);
+        if (!c.decodes) {
+            // The host's trace first.
+            EXPECT_EQ(err.rfind("Exception: ", 0), 0u) << err;
+            err = err.substr(err.find('\n') + 1);
+        }
+        EXPECT_EQ(err, line + "\n");
+        EXPECT_EQ(out, c.decodes ? "" : "Error leyendo data Imagen\n");
+    }
 }
 
 TEST_F(FontTest, TintedStripsAreCachedInSixteenSlots) {

@@ -218,6 +218,8 @@ TEST(SoundMidlet, PlaysAnMp3AndAMidiFileThroughTheDevice) {
     EXPECT_NE(r.out.find("[EMU test MIDlet: MIDI ended]\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Exception"), std::string::npos) << r.out;
     if (media::MidiSystem::findSoundFont()) {
-        EXPECT_EQ(r.err, "");
+        // The test host has no profile fonts beside it, and says so.
+        const std::string fonts = "Font folder LumivoxEmuFonts/";
+        EXPECT_EQ(r.err.rfind(fonts, 0) == 0 ? r.err.substr(r.err.find('\n') + 1) : r.err, "");
     }
 }

@@ -229,21 +229,32 @@ TEST_F(RecordStoreTest, DamagedFilesLoadWithinTheirBytes) {
         std::string file;
         int slots;                        // ids 1..slots are valid
         std::vector<std::pair<int, Bytes>> records;
+        std::string damage;               // what the store says is wrong
     };
     const std::string huge("\x7f\xff\xff\xff", 4);
+    const Bytes ff(7, 0xFF);
     const Case cases[] = {
-        {"empty file", "", 100, {}},
-        {"count cut off", std::string("\0\0", 2), 100, {}},
-        {"negative count", std::string("\xff\xff\xff\xfe\0\0\0\x01\x05", 9), 100, {}},
-        {"no slots", std::string("\0\0\0\0", 4), 0, {}},
-        {"huge count", huge + std::string("\0\0\0\x01\x07", 5), 100, {{1, {7}}}},
-        {"huge count, big file", huge + std::string(800, '\0'), 200, {}},
-        {"record cut off", std::string("\0\0\0\x02\0\0\0\x0a\x01\x02\x03", 11), 2, {}},
-        {"record after a good one cut off", std::string("\0\0\0\x03\0\0\0\x01\x09\0\0\0\x04\x01", 14), 3, {{1, {9}}}},
-        {"length cut off", std::string("\0\0\0\x03\0\0\0\x01\x09\0\0", 11), 3, {{1, {9}}}},
-        {"negative length", std::string("\0\0\0\x02\xff\xff\xff\xfb\0\0\0\x01\x07", 13), 2, {{2, {7}}}},
-        {"huge length", std::string("\0\0\0\x01", 4) + huge + "abc", 1, {}},
-        {"trailing bytes", std::string("\0\0\0\x01\0\0\0\x01\x08zzz", 12), 1, {{1, {8}}}},
+        {"empty file", "", 100, {}, ""},
+        {"count cut off", std::string("\0\0", 2), 100, {}, "its slot count is cut off"},
+        {"negative count", std::string("\xff\xff\xff\xfe\0\0\0\x01\x05", 9), 100, {},
+         "its slot count -2 is negative"},
+        {"no slots", std::string("\0\0\0\0", 4), 100, {}, "it declares no record slots"},
+        {"zeros", std::string(1856, '\0'), 100, {}, "it declares no record slots"},
+        {"huge count", huge + std::string("\0\0\0\x01\x07", 5), 100, {{1, {7}}},
+         "it declares 2147483647 record slots, more than its 9 bytes hold"},
+        {"huge count, big file", huge + std::string(800, '\0'), 200, {},
+         "it declares 2147483647 record slots, more than its 804 bytes hold"},
+        {"record cut off", std::string("\0\0\0\x02\0\0\0\x0a\x01\x02\x03", 11), 2,
+         {{1, Bytes{1, 2, 3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}}, "it ends inside record 1, 3 of its 10 bytes there"},
+        {"record after a good one cut off", std::string("\0\0\0\x03\0\0\0\x01\x09\0\0\0\x04\x01", 14), 3,
+         {{1, {9}}, {2, {1, 0xFF, 0xFF, 0xFF}}}, "it ends inside record 2, 1 of its 4 bytes there"},
+        {"length cut off", std::string("\0\0\0\x03\0\0\0\x01\x09\0\0", 11), 3, {{1, {9}}},
+         "it ends in the length of record 2"},
+        {"negative length", std::string("\0\0\0\x02\xff\xff\xff\xfb\0\0\0\x01\x07", 13), 2, {{2, {7}}}, ""},
+        {"huge length", std::string("\0\0\0\x01", 4) + huge + "abc", 1, {},
+         "record 1 declares 2147483647 bytes, far more than the file holds"},
+        {"trailing bytes", std::string("\0\0\0\x01\0\0\0\x01\x08zzz", 12), 1, {{1, {8}}},
+         "3 bytes follow its last slot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,6 +263,7 @@ TEST_F(RecordStoreTest, DamagedFilesLoadWithinTheirBytes) {
         auto store = RecordStore::openRecordStore("bad", false);
         ASSERT_TRUE(store);
         EXPECT_EQ(store->getNumRecords(), int(c.records.size()));
+        EXPECT_EQ(store->fileDamage(), c.damage);
         EXPECT_THROW(store->getRecordSize(c.slots + 1), rms::InvalidRecordIDException);
         for (int id = 1; id <= c.slots; ++id) {
             std::optional<Bytes> want;
@@ -260,8 +272,36 @@ TEST_F(RecordStoreTest, DamagedFilesLoadWithinTheirBytes) {
             }
             if (c.file.empty()) continue;  // getRecord of an empty file is null
             EXPECT_EQ(store->getRecord(id), want) << "record " << id;
+            EXPECT_EQ(RecordStore::recordInFile(Bytes(c.file.begin(), c.file.end()), id), want) << "record " << id;
         }
         EXPECT_EQ(readFile("bad.rms"), c.file);  // reading never writes
+    }
+}
+
+TEST_F(RecordStoreTest, ADamagedStoreIsWrittenAnewByItsNextWriteSayingSoOnce) {
+    // Each damage: a file of zeros, a record cut off, a cut slot count.
+    const std::string cases[] = {std::string(1856, '\0'), std::string("\0\0\0\x64\0\0\0\x05\x01\x02", 10),
+                                 std::string("\0\0", 2)};
+    for (const std::string& file : cases) {
+        SCOPED_TRACE(file.size());
+        RecordStore::resetForTests();
+        writeFile("hurt.rms", file);
+        auto store = RecordStore::openRecordStore("hurt", true);
+        const std::string damage = store->fileDamage();
+        ASSERT_NE(damage, "");
+        testing::internal::CaptureStderr();
+        if (store->getNumRecords() > 0)
+            store->setRecord(1, Bytes{4, 2}, 0, 2);
+        else
+            EXPECT_EQ(store->addRecord(Bytes{4, 2}, 0, 2), 1);
+        store->setRecord(1, Bytes{4, 3}, 0, 2);
+        store->closeRecordStore();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Record store hurt.rms was damaged (" + damage + "); it is written anew\n");
+        EXPECT_EQ(readFile("hurt.rms"), std::string("\0\0\0\x64\0\0\0\x02\x04\x03", 10) + emptySlots(99));
+        store = RecordStore::openRecordStore("hurt", true);
+        EXPECT_EQ(store->fileDamage(), "");
+        EXPECT_EQ(store->getRecord(1), (Bytes{4, 3}));
     }
 }
 

@@ -16,8 +16,47 @@ xvfb_start() {
   trap xvfb_cleanup EXIT
 }
 
+# The same for a script that starts X servers of its own (xvfb_server):
+# the limit on the whole run, $work, $pid and the clean-up.
+xvfb_own_start() {
+  if [ -z "${FF_IN_XVFB:-}" ]; then
+    export FF_IN_XVFB=1
+    exec timeout -k 5 "${XVFB_LIMIT:-90}" "$@"
+  fi
+  export SDL_VIDEODRIVER=x11
+  work=$(mktemp -d)
+  pid=
+  xpid=
+  trap xvfb_cleanup EXIT
+}
+
+# Starts a virtual X server with one screen of $1 (WxHxDEPTH) on a free
+# display and makes it $DISPLAY; $xpid is its process. One at a time.
+xvfb_server() {
+  xvfb_server_stop
+  : >"$work/displayfd"
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$work/displayfd" 2>"$work/xvfb.log" &
+  xpid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/displayfd" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/displayfd" ] || fail "no X server for $1"
+  export DISPLAY=:$(head -n 1 "$work/displayfd")
+}
+
+# Ends the X server of xvfb_server, if one runs.
+xvfb_server_stop() {
+  if [ -n "${xpid:-}" ]; then
+    kill "$xpid" 2>/dev/null || true
+    wait "$xpid" 2>/dev/null || true
+  fi
+  xpid=
+}
+
 xvfb_cleanup() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
+  xvfb_server_stop
   rm -rf "$work"
 }
 
@@ -86,9 +125,9 @@ focus_window() {
 }
 
 # Waits up to $1 tenths of a second for $pid to end and fails, naming the
-# cause $2, unless it ended with status 0.
+# cause $2, unless it ended with status $3 (0 when not given).
 wait_exit() {
-  local status=0
+  local status=0 want=${3:-0}
   for _ in $(seq "$1"); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -96,7 +135,7 @@ wait_exit() {
   kill -0 "$pid" 2>/dev/null && fail "still running $(($1 / 10)) s after $2"
   wait "$pid" || status=$?
   pid=
-  [ "$status" = 0 ] || fail "exit status $status after $2"
+  [ "$status" = "$want" ] || fail "exit status $status after $2"
 }
 
 # Holds key $1 down for a moment, then lets it settle: a game reads a key's

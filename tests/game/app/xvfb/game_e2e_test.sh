@@ -200,10 +200,9 @@ fresh=$(progress | awk 'NR <= 3 && $1 != 0 { bad = 1 } NR > 3 && (NR - 4) % 4 < 
 press Return
 
 # 4. Main menu: golden. Options: golden, volume 3; Left: 2; Full screen,
-# Enter: full screen, emu_settings.rms holds 1; Enter: 800 x 600 and 0; F11
-# twice: the same, the option following. (Without a window manager the
-# display keeps the window's place and size in full screen, so only the
-# store and the window's return are checked.)
+# Enter: full screen over the whole display (golden: the option on, still
+# highlighted), emu_settings.rms holds 1; Enter: 800 x 600 and 0; F11
+# twice: the same, the option following.
 golden main_menu 50 $MENU_ISLAND
 press Down Down Return
 golden options 30 $MENU_ISLAND
@@ -214,9 +213,26 @@ emu_full() {  # expected record byte, what
   for _ in $(seq 30); do [ "$(rms emu_settings.rms 1)" = "$1" ] && return 0; sleep 0.1; done
   fail "emu_settings.rms record 1 is $(rms emu_settings.rms 1), not $1, after $2"
 }
+# Full screen covers the display, though no window manager sizes it: the
+# window at the origin at the display's size, the canvas at its top-left
+# corner, black beside and below it.
+full_screen_whole() {
+  find_window 1024 768 30
+  [ "$ox,$oy" = 0,0 ] || fail "the full-screen window is at $ox,$oy"
+  for _ in $(seq 30); do
+    shot full
+    [ "$(convert "$work/full.png" -crop 224x768+800+0 +repage -format '%[max]' info:)" = 0 ] &&
+      [ "$(convert "$work/full.png" -crop 800x168+0+600 +repage -format '%[max]' info:)" = 0 ] &&
+      [ "$(convert "$work/full.png" -crop 800x600+0+0 +repage -format '%[max]' info:)" != 0 ] && return 0
+    sleep 0.2
+  done
+  fail "the full screen does not show the canvas at its top-left corner on black"
+}
 press Return
 emu_full 01 "the full-screen option"
-sleep 1
+full_screen_whole
+focus_window
+golden options_full_screen_on 30 $MENU_ISLAND
 press Return
 emu_full 00 "the full-screen option again"
 sleep 1
@@ -225,7 +241,9 @@ focus_window
 golden options_volume2_full_screen 30 $MENU_ISLAND
 press F11
 emu_full 01 F11
-sleep 1
+full_screen_whole
+focus_window
+golden options_full_screen_on 30 $MENU_ISLAND
 press F11
 emu_full 00 "F11 again"
 sleep 1
@@ -322,9 +340,9 @@ panel=
 for _ in $(seq 60); do
   shot play
   if [ "$(pixel play 150 300)" = "239,239,99" ]; then panel=1; break; fi
-  # A shot left (its icon at the row's start, against the sky beyond the
-  # row) in the level (its wall).
-  [ "$(pixel play 20 16)" != "$(pixel play 120 16)" ] && [ "$(pixel play 797 300)" = "$wall" ] && press Return
+  # A shot left (its icon at the row's start, below the frame's top beam,
+  # against the sky beyond the row) in the level (its wall).
+  [ "$(pixel play 20 26)" != "$(pixel play 120 26)" ] && [ "$(pixel play 797 300)" = "$wall" ] && press Return
   sleep 1.2
 done
 [ -n "$panel" ] || fail "the level did not end"
@@ -337,6 +355,9 @@ settle=8 golden level_strip_next_fr 150 $STRIP_ISLAND
 p=$(progress)
 flags=$(echo "$p" | sed -n 1p)
 [ $((flags & 0x80)) != 0 ] || fail "progress flags $flags lack 0x80"
+# The first world-select entry (0x800) and the intro (0x400) are kept
+# through the level's start of play.
+[ $((flags & 0xC00)) = $((0xC00)) ] || fail "progress flags $flags lack 0x800 or 0x400"
 slot0=$(echo "$p" | sed -n '4,7p' | tr '\n' ' ')
 set -- $slot0
 { [ "$1" = 1 ] || [ "$1" = 2 ]; } && [ "$4" != -1 ] || fail "slot 0 is $slot0"
@@ -367,16 +388,15 @@ start_again() {
   press Return
 }
 
-# 11. Again in the same folder: the sound question in French; Play: the
-# world select shows level 1 done; the window's close: status 0.
+# 11. Again in the same folder: the sound question in French; Play:
+# straight to the world choice (the first entry's notice is not shown
+# again), whose level strip shows level 1 done; the window's close: status 0.
 start_again "$work/run" "$game"
 golden sound_question_fr 50
 press Return
 golden main_menu_fr_again 50 $MENU_ISLAND
 press Return
-settle=7 golden world_select_fr_again 100 $STRIP_ISLAND $PANEL_RINGS
-press Return
-golden world_choice_fr_again 40 $WORLD_ISLAND
+settle=7 golden world_choice_fr_again 100 $WORLD_ISLAND
 press Return
 settle=2 golden level_strip_done_fr 40 $STRIP_ISLAND 200x30+300+440
 "$xctl" close "$win"
