@@ -276,6 +276,8 @@ void addWorld0Levels(DesignedLevels& out) {
                                  " p   g           g   p",
                              },
                              {.x = cellCentre(1), .y = cellCentre(2)});
+                 // The reef across the lagoon's mouth.
+                 drawBubbles(w, {"Y p G p Y"}, {.x = cellCentre(8), .y = cellCentre(10)});
                  powerUpAtStart(w, 12, 12);
              });
     addStage(out, 16,
