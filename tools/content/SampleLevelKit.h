@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "content/Levels.h"
@@ -121,8 +122,9 @@ void addStage(DesignedLevels& out, int32_t slot, Properties properties, Draw dra
 
 // A field to clear: fixed pictures of bubbles; a shot that misses lands
 // loose and a gentle upward flow carries it back under the field, in the
-// launcher's sight, where soft contacts hold it. Without a spawner a goal of
-// every bubble but one has the field cleared.
+// launcher's sight, where soft contacts hold it. Without a spawner the goal
+// stays a few bubbles below those on the field, so that the stage ends once
+// the field is clear (the bubble the fade shot hits leaves uncounted).
 inline LevelProperties fieldProperties(int32_t goal, int32_t mode = 0) {
     LevelProperties p = baseProperties(0, mode);
     p.flowStrength = 10;
@@ -153,6 +155,14 @@ inline SpawnerRecord ringSpawner(int32_t x, int32_t y, int32_t endY, std::vector
     return {.kind = SpawnerKind::Travelling, .x = x, .y = y, .w = 0, .h = 0, .period = period,
             .initialCount = petals, .colours = std::move(colours), .ringQuarter = 10, .endX = x, .endY = endY,
             .stopLinks = petals};
+}
+
+// The properties with a list of power-up kinds and the index of the chance
+// of a power-up bubble (0: every spawn while none is on the field or armed).
+inline LevelProperties withPowerUps(LevelProperties p, std::vector<int32_t> kinds, int32_t chance = 0) {
+    p.powerUps = std::move(kinds);
+    p.powerUpChance = chance;
+    return p;
 }
 
 // One bubble of the level's power-up list when play begins, then nothing:

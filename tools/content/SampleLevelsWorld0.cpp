@@ -2,6 +2,8 @@
 // three colours; fading pops first, then fields to clear, walls to bank on,
 // the piercing shot, the rainbow hole, the colour bomb, the machine and the
 // multicolour bubbles, mixed in the last level.
+#include <tuple>
+
 #include "content/SampleLevelKit.h"
 
 namespace content::sample {
@@ -69,11 +71,7 @@ void addWorld0Levels(DesignedLevels& out) {
 
     // Level 1: clear the field; the piercing shot.
     addStage(out, 3,
-             [](int32_t n) {
-                 LevelProperties p = fieldProperties(n - 1);
-                 p.powerUps = {3};
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(fieldProperties(n - 4), {3}); },
              [](LevelWriter& w) {
                  // A sailing boat: sail, hull and keel.
                  drawBubbles(w,
@@ -88,11 +86,7 @@ void addWorld0Levels(DesignedLevels& out) {
                  powerUpAtStart(w, 12, 13);
              });
     addStage(out, 4,
-             [](int32_t n) {
-                 LevelProperties p = fieldProperties(n - 1);
-                 p.powerUps = {3};
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(fieldProperties(n - 4), {3}); },
              [](LevelWriter& w) {
                  // Two islands, and the sea between them.
                  drawBubbles(w,
@@ -107,7 +101,7 @@ void addWorld0Levels(DesignedLevels& out) {
              });
 
     // Level 2: walls to bank on.
-    addStage(out, 5, [](int32_t n) { return fieldProperties(n - 1, 1); }, [](LevelWriter& w) {
+    addStage(out, 5, [](int32_t n) { return fieldProperties(n - 4, 1); }, [](LevelWriter& w) {
         // A roof over the middle: what is under it is reached off the sides.
         w.wall(7, 9, 11, 1);
         drawBubbles(w,
@@ -118,7 +112,7 @@ void addWorld0Levels(DesignedLevels& out) {
                     },
                     {.x = cellCentre(2)});
     });
-    addStage(out, 6, [](int32_t n) { return fieldProperties(n - 1); }, [](LevelWriter& w) {
+    addStage(out, 6, [](int32_t n) { return fieldProperties(n - 4); }, [](LevelWriter& w) {
         // A castle: three towers with the bubbles in their yards.
         w.wall(2, 4, 1, 7).wall(12, 4, 1, 7).wall(22, 4, 1, 7);
         drawBubbles(w,
@@ -144,19 +138,19 @@ void addWorld0Levels(DesignedLevels& out) {
                              {
                                  "       B B B B",
                                  "  B   B Y Y Y B",
-                                 " B G B Y Y P Y Y",
+                                 " B Y B Y Y P Y Y",
                                  "  B   B Y Y Y B",
                                  "       B B B B",
                              },
                              {.x = cellCentre(2)});
                  // Its bubbles of air.
-                 drawBubbles(w, {"G", " g", "g"}, {.x = cellCentre(20), .y = cellCentre(3)});
+                 drawBubbles(w, {"B", " b", "b"}, {.x = cellCentre(20), .y = cellCentre(3)});
              });
 
     // Level 4: the rainbow hole, which closes as time goes by.
     addStage(out, 8,
              [](int32_t n) {
-                 LevelProperties p = fieldProperties(n - 1);
+                 LevelProperties p = fieldProperties(n - 4);
                  p.advanceSeconds = 90;
                  return p;
              },
@@ -168,7 +162,7 @@ void addWorld0Levels(DesignedLevels& out) {
              });
     addStage(out, 9,
              [](int32_t n) {
-                 LevelProperties p = fieldProperties(n - 1, 6);
+                 LevelProperties p = fieldProperties(n - 4, 6);
                  p.advanceSeconds = 90;
                  return p;
              },
@@ -184,11 +178,7 @@ void addWorld0Levels(DesignedLevels& out) {
 
     // Level 5: the colour bomb; bubbles keep coming.
     addStage(out, 10,
-             [](int32_t n) {
-                 LevelProperties p = fieldProperties(n - 1);
-                 p.powerUps = {0};
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(fieldProperties(n - 4), {0}); },
              [](LevelWriter& w) {
                  // A beach towel of three colours in stripes.
                  drawBubbles(w,
@@ -202,12 +192,7 @@ void addWorld0Levels(DesignedLevels& out) {
                  powerUpAtStart(w, 12, 13);
              });
     addStage(out, 11,
-             [](int32_t n) {
-                 LevelProperties p = fieldProperties(n + 10);
-                 p.powerUps = {0, 3};
-                 p.powerUpChance = 3;
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(fieldProperties(n + 10), {0, 3}, 3); },
              [](LevelWriter& w) {
                  // A sandcastle; more bubbles rise from the sea on both sides
                  // until ten more have popped.
@@ -241,24 +226,21 @@ void addWorld0Levels(DesignedLevels& out) {
     // Level 7: multicolour bubbles.
     addStage(out, 13,
              [](int32_t n) {
-                 LevelProperties p = fieldProperties(n - 1);
+                 LevelProperties p = fieldProperties(n - 4);
                  p.popReach = 0;
                  return p;
              },
              [](LevelWriter& w) {
-                 // Beach balls, a multicolour bubble at the heart of each.
-                 for (auto [x, y] : {std::pair{70, 80}, {200, 80}, {330, 80}, {135, 185}, {265, 185}}) {
-                     w.bubble(bubbleAt(x, y, 8));
+                 // Beach balls: a multicolour bubble at the heart of two,
+                 // which pops the whole ball; the others take a colour at a
+                 // time.
+                 for (auto [x, y, heart] : {std::tuple{70, 80, 4}, {200, 80, 8}, {330, 80, 1}, {135, 185, 2}, {265, 185, 8}}) {
+                     w.bubble(bubbleAt(x, y, heart));
                      bubbleRing(w, x, y, 35, 6, y < 100 ? "PGYPGY" : "YGPYGP");
                  }
              });
     addStage(out, 14,
-             [](int32_t n) {
-                 LevelProperties p = fieldProperties(n + 8);
-                 p.powerUps = {0, 3};
-                 p.powerUpChance = 2;
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(fieldProperties(n + 8), {0, 3}, 2); },
              [](LevelWriter& w) {
                  // A sandbar; the bubbles that rise from the sea may come
                  // multicoloured.
@@ -276,7 +258,7 @@ void addWorld0Levels(DesignedLevels& out) {
     // Level 8: all of it.
     addStage(out, 15,
              [](int32_t n) {
-                 LevelProperties p = fieldProperties(n - 1, 2);
+                 LevelProperties p = fieldProperties(n - 4, 2);
                  p.advanceSeconds = 80;
                  p.powerUps = {3, 0};
                  return p;
@@ -289,19 +271,17 @@ void addWorld0Levels(DesignedLevels& out) {
                  drawBubbles(w,
                              {
                                  "G Y G Y         Y G Y G",
-                                 " Y P Y P       P Y P Y",
-                                 "P G P G *     * G P G P",
+                                 " y P y P       P y P y",
+                                 "P G P g *     * g P G P",
+                                 " p   g           g   p",
                              },
                              {.x = cellCentre(1), .y = cellCentre(2)});
+                 // The reef across the lagoon's mouth.
+                 drawBubbles(w, {"Y p G p Y"}, {.x = cellCentre(8), .y = cellCentre(10)});
                  powerUpAtStart(w, 12, 12);
              });
     addStage(out, 16,
-             [](int32_t n) {
-                 LevelProperties p = fieldProperties(n + 6);
-                 p.powerUps = {0, 3};
-                 p.powerUpChance = 3;
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(fieldProperties(n + 10), {0, 3}, 3); },
              [](LevelWriter& w) {
                  // A lighthouse: its light on top of a tower of walls, the
                  // sea on both sides.
@@ -313,8 +293,9 @@ void addWorld0Levels(DesignedLevels& out) {
                  drawBubbles(w,
                              {
                                  "B B B B       B B B B",
-                                 " b B b         b B b",
-                                 "B B B           B B B",
+                                 " b P b         b P b",
+                                 "B b B           B b B",
+                                 " y               y",
                              },
                              {.x = cellCentre(2), .y = cellCentre(6)});
                  w.spawner({.kind = SpawnerKind::Field,

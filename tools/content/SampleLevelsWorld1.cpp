@@ -50,6 +50,18 @@ LevelProperties shelfProperties(int32_t goal, int32_t mode) {
     return p;
 }
 
+// Anchors along the top of the level, which hold what floats up in the
+// launcher's sight once the field below them is gone.
+void anchorsAlongTheTop(LevelWriter& w) { drawBubbles(w, {"#   #   #   #   #   #"}, {.x = cellCentre(2), .y = 20}); }
+
+// A net (an arena of radius 96 about cell (12, 5)) holding loose bubbles in
+// five rows, and the power-up bubble at the start below it.
+void netOf(LevelWriter& w, std::initializer_list<const char*> rows) {
+    w.arena(12, 5, 12, 12);
+    drawBubbles(w, rows, {.x = 132, .y = 26, .dx = 17, .dy = 30, .fixed = false});
+    powerUpAtStart(w, 12, 13);
+}
+
 }  // namespace
 
 void addWorld1Levels(DesignedLevels& out) {
@@ -67,7 +79,7 @@ void addWorld1Levels(DesignedLevels& out) {
         w.sink(24, 1, 1, 12);
         fishFrom(w, 0, 8, 2500, {3, 6, 1});
     });
-    addStage(out, 18, [](int32_t n) { return waterProperties(n + 8, -3, -1, 6); }, [](LevelWriter& w) {
+    addStage(out, 18, [](int32_t n) { return waterProperties(n + 5, -3, -1, 6); }, [](LevelWriter& w) {
         // The current turns, from right to left round a rock.
         w.wall(10, 7, 5, 2);
         drawBubbles(w,
@@ -77,16 +89,12 @@ void addWorld1Levels(DesignedLevels& out) {
                     },
                     {.x = cellCentre(2), .y = cellCentre(2)});
         w.sink(0, 1, 1, 12);
-        fishFrom(w, 23, 9, 2000, {2, 3, 4});
+        fishFrom(w, 23, 5, 2000, {2, 3, 4});
     });
 
     // Level 1: lightning; bubbles thrown in.
     addStage(out, 19,
-             [](int32_t n) {
-                 LevelProperties p = risingProperties(n + 4);
-                 p.powerUps = {2};
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(risingProperties(n + 4), {2}, 4); },
              [](LevelWriter& w) {
                  drawBubbles(w,
                              {
@@ -95,30 +103,28 @@ void addWorld1Levels(DesignedLevels& out) {
                                  "V B V B V B V B V B V",
                              },
                              {.x = cellCentre(2)});
-                 powerUpAtStart(w, 12, 12);
+                 // Thrown in from the lower left: orange bubbles, and now and
+                 // then the lightning.
                  w.spawner({.kind = SpawnerKind::Moving,
                             .x = 0,
                             .y = 12,
                             .period = 4000,
+                            .initialCount = 1,
                             .colours = {6},
                             .velocityX = 3,
                             .velocityY = -2});
              });
     addStage(out, 20,
-             [](int32_t n) {
-                 LevelProperties p = risingProperties(n + 6);
-                 p.powerUps = {2};
-                 p.powerUpChance = 3;
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(risingProperties(n + 6), {2}, 3); },
              [](LevelWriter& w) {
+                 anchorsAlongTheTop(w);
                  drawBubbles(w,
                              {
                                  "O O O O O O O O O O O",
                                  " B V B V B V B V B V",
                                  "  G O G O G O G O G",
                              },
-                             {.x = cellCentre(2)});
+                             {.x = cellCentre(2), .y = cellCentre(4)});
                  w.spawner({.kind = SpawnerKind::Moving,
                             .x = 0,
                             .y = 13,
@@ -136,7 +142,7 @@ void addWorld1Levels(DesignedLevels& out) {
              });
 
     // Level 2: the teleporter.
-    addStage(out, 21, [](int32_t n) { return risingProperties(n - 1); }, [](LevelWriter& w) {
+    addStage(out, 21, [](int32_t n) { return risingProperties(n - 4); }, [](LevelWriter& w) {
         // A cave whose floor no shot gets through: the way in is the
         // teleporter, which drops shots in from above.
         w.wall(7, 1, 1, 9).wall(17, 1, 1, 9).wall(7, 10, 11, 1);
@@ -152,7 +158,7 @@ void addWorld1Levels(DesignedLevels& out) {
         drawBubbles(w, {"P P", " O", "  B"}, {.x = cellCentre(20), .y = cellCentre(3)});
         w.teleporter(1, 12, 3, 1, 9, 1, 6, 1, 2);
     });
-    addStage(out, 22, [](int32_t n) { return risingProperties(n - 1); }, [](LevelWriter& w) {
+    addStage(out, 22, [](int32_t n) { return risingProperties(n - 4); }, [](LevelWriter& w) {
         // A long wall under the field; the teleporter beside the launcher
         // sends shots up through it.
         w.wall(2, 9, 21, 1);
@@ -172,7 +178,7 @@ void addWorld1Levels(DesignedLevels& out) {
                  LevelProperties p = baseProperties(2);
                  p.flowStrength = 8;
                  p.popPull = 0;
-                 p.popGoal = 22;
+                 p.popGoal = 20;
                  return p;
              },
              [](LevelWriter& w) {
@@ -183,21 +189,21 @@ void addWorld1Levels(DesignedLevels& out) {
                                  "    V V V V V",
                                  "   V P P P P V",
                                  "  V P B B B P V",
-                                 "  O   Y   Y   O",
-                                 "  O   Y   Y   O",
+                                 "  O O       O O",
+                                 "   O O     O O",
                              },
                              {.x = cellCentre(3)});
              });
 
     // Level 4: floors that move.
-    addStage(out, 24, [](int32_t n) { return shelfProperties(n - 1, 3); }, [](LevelWriter& w) {
+    addStage(out, 24, [](int32_t n) { return shelfProperties(n - 4, 3); }, [](LevelWriter& w) {
         // A shelf that tilts under the heavier side and sinks towards the
         // launcher; icicles above it.
         w.tilt(1, 3, 12, 5);
         shelfRows(w, 112, {" O B O B O B O B O B", "B O B O B O B O B O B"});
         drawBubbles(w, {"G P G P G P G P G P G"}, {.x = 30, .y = 26, .dx = 17});
     });
-    addStage(out, 25, [](int32_t n) { return shelfProperties(n - 1, 5); }, [](LevelWriter& w) {
+    addStage(out, 25, [](int32_t n) { return shelfProperties(n - 4, 5); }, [](LevelWriter& w) {
         // A shelf on the swell; nothing may rest below the line across
         // the field.
         w.wave(4, 40, 12, 6);
@@ -208,13 +214,10 @@ void addWorld1Levels(DesignedLevels& out) {
 
     // Level 5: the paint shot.
     addStage(out, 26,
-             [](int32_t n) {
-                 LevelProperties p = risingProperties(n - 1);
-                 p.powerUps = {1};
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(risingProperties(n - 4), {1}); },
              [](LevelWriter& w) {
-                 // Four colours, no two alike side by side.
+                 // Four colours, no two alike side by side, under anchors.
+                 anchorsAlongTheTop(w);
                  drawBubbles(w,
                              {
                                  "B O P G B O P G B O P",
@@ -222,16 +225,11 @@ void addWorld1Levels(DesignedLevels& out) {
                                  "O B G P O B G P O B G",
                                  " G P O B G P O B G P",
                              },
-                             {.x = cellCentre(2)});
+                             {.x = cellCentre(2), .y = cellCentre(4)});
                  powerUpAtStart(w, 12, 13);
              });
     addStage(out, 27,
-             [](int32_t n) {
-                 LevelProperties p = risingProperties(n + 6);
-                 p.powerUps = {1, 2};
-                 p.powerUpChance = 3;
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(risingProperties(n + 6), {1, 2}, 3); },
              [](LevelWriter& w) {
                  // A frozen waterfall between two cliffs; bubbles rise from
                  // the pools at their feet.
@@ -279,56 +277,23 @@ void addWorld1Levels(DesignedLevels& out) {
 
     // Level 7: the fade shot; the net.
     addStage(out, 29,
-             [](int32_t n) {
-                 LevelProperties p = waterProperties(n - 1, 0, -1, 6);
-                 p.powerUps = {8};
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(waterProperties(n - 4, 0, -1, 6), {8}); },
              [](LevelWriter& w) {
                  // A net full of bubbles.
-                 w.arena(12, 5, 12, 12);
-                 drawBubbles(w,
-                             {
-                                 "   O B O",
-                                 "  B P P B",
-                                 " O P G P O",
-                                 "  B P P B",
-                                 "   O B O",
-                             },
-                             {.x = 132, .y = 26, .dx = 17, .dy = 30, .fixed = false});
-                 powerUpAtStart(w, 12, 13);
+                 netOf(w, {"   O B O", "  B P P B", " O P G P O", "  B P P B", "   O B O"});
              });
     addStage(out, 30,
-             [](int32_t n) {
-                 LevelProperties p = waterProperties(n - 1, 0, -1, 6);
-                 p.powerUps = {8, 1};
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(waterProperties(n - 4, 0, -1, 6), {8, 1}); },
              [](LevelWriter& w) {
                  // The net between two drifts of snow.
-                 w.arena(12, 5, 12, 12);
-                 drawBubbles(w,
-                             {
-                                 "   V Y V",
-                                 "  Y B B Y",
-                                 " V B O B V",
-                                 "  Y B B Y",
-                                 "   V Y V",
-                             },
-                             {.x = 132, .y = 26, .dx = 17, .dy = 30, .fixed = false});
+                 netOf(w, {"   V Y V", "  Y B B Y", " V B O B V", "  Y B B Y", "   V Y V"});
                  drawBubbles(w, {"B B", " O", "Y Y"}, {.x = cellCentre(1), .y = cellCentre(2)});
                  drawBubbles(w, {"B B", " O", "Y Y"}, {.x = cellCentre(20), .y = cellCentre(2)});
-                 powerUpAtStart(w, 12, 13);
              });
 
     // Level 8: all of it.
     addStage(out, 31,
-             [](int32_t n) {
-                 LevelProperties p = waterProperties(n + 6, 3, -1, 5);
-                 p.powerUps = {2, 1, 8};
-                 p.powerUpChance = 3;
-                 return p;
-             },
+             [](int32_t n) { return withPowerUps(waterProperties(n + 6, 3, -1, 5), {2, 1, 8}, 3); },
              [](LevelWriter& w) {
                  // The current, its sink, a teleporter back to the start and
                  // fish thrown across.
@@ -351,7 +316,7 @@ void addWorld1Levels(DesignedLevels& out) {
              });
     addStage(out, 32,
              [](int32_t n) {
-                 LevelProperties p = shelfProperties(n - 1, 3);
+                 LevelProperties p = shelfProperties(n - 4, 3);
                  p.advanceSeconds = 60;
                  p.powerUps = {8, 2, 1};
                  return p;

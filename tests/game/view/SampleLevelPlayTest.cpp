@@ -59,8 +59,10 @@ std::string levelName(const ::testing::TestParamInfo<int32_t>& info) {
 // The whole set, once every slot holds its designed stage.
 INSTANTIATE_TEST_SUITE_P(DISABLED_EveryLevel, SampleLevelPlay,
                          ::testing::Range(0, TuningTables::WORLDS * TuningTables::LEVELS_PER_WORLD), levelName);
-// Until then, levels that the content clears today.
-INSTANTIATE_TEST_SUITE_P(LevelsClearedToday, SampleLevelPlay, ::testing::Values(1, 2), levelName);
+// Until then, levels that the content clears today: the designed worlds 0
+// and 1.
+INSTANTIATE_TEST_SUITE_P(LevelsClearedToday, SampleLevelPlay,
+                         ::testing::Range(0, 2 * TuningTables::LEVELS_PER_WORLD), levelName);
 
 }  // namespace
 }  // namespace viewtest
