@@ -13,13 +13,6 @@
 
 namespace content {
 
-namespace {
-// Refuse the level data when a stage cannot end. Off until every slot holds
-// its designed stage: until then the default fields and the unfinished
-// stages would fail the build (`ffcontent stages FOLDER` lists them).
-constexpr bool REFUSE_STAGES_THAT_CANNOT_END = false;
-}  // namespace
-
 void checkSampleLevelsLoad(const std::string& folder) {
     using world::GameWorld;
     kit::ToolkitCanvas::clearResourceCaches();
@@ -43,9 +36,9 @@ void checkSampleLevelsLoad(const std::string& folder) {
         if ((slot == 1 || slot == 2) && GameWorld::levelKind != 2)
             throw lang::IllegalStateException(what + " is not a stage of limited shots");
     }
-    if (REFUSE_STAGES_THAT_CANNOT_END)
-        for (const std::string& f : stagesThatCannotEnd(*data))
-            throw lang::IllegalStateException("sample content: " + f);
+    // A stage that can never end (a goal out of reach, too few shots, a
+    // rider carried out of the field) is refused.
+    for (const std::string& f : stagesThatCannotEnd(*data)) throw lang::IllegalStateException("sample content: " + f);
 }
 
 std::vector<std::string> sampleStagesThatCannotEnd(const std::string& folder) {

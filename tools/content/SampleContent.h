@@ -56,9 +56,6 @@ void checkSampleContent(const std::string& folder, const SampleOptions& options 
 // ---- SampleLevels.cpp ------------------------------------------------------------
 // The level data: a loadable level in each of the 65 slots.
 lang::Bytes sampleLevelData();
-// Whether slot holds the default field (no designed level, not the endless
-// run nor the intro's level).
-bool isDefaultLevelSlot(int32_t slot);
 // Through the game's own loader: every slot loads whole, with a positive
 // size and entities or spawners to play with.
 void checkSampleLevels();

@@ -1,8 +1,7 @@
 // The sample level data (0xC000A): a loadable level in every one of the 65
 // slots. Slot 0 is the endless run, slot 64 the intro's self-playing level;
-// the designed stages of each world come from SampleLevelsWorld<N>.cpp, and
-// every other slot holds a small default field whose colours and layout
-// follow the slot number.
+// slots 1 to 63 hold the designed stages of the four worlds, each world's
+// written by SampleLevelsWorld<N>.cpp.
 #include <map>
 #include <string>
 
@@ -54,47 +53,6 @@ void hangRows(LevelWriter& w, int32_t rows, int32_t colours, int32_t first) {
 namespace {
 
 using namespace sample;
-
-// The default field: two or three rows of twelve fixed bubbles across the
-// level's whole width, staggered by a cell so that each touches its
-// neighbours and no gap at the sides lets a bubble by. Nothing links bubbles
-// in a level without a linking spawner, so only the fixed flag holds them:
-// the field hangs until it is shot away. A shot that misses lands loose; an
-// upward flow carries it back against the field's underside, in the
-// launcher's sight, instead of down onto the launcher, and soft contacts (a
-// low default strength, no pull after a miss) keep it from bouncing off. No
-// anchors stand above the field: a bubble that rises through a gap to the
-// top stays in the launcher's sight once the rows below it are gone. The
-// goal is a little below the bubbles on the field, so that clearing the
-// field completes the level and the last few bubbles take one colour.
-constexpr int32_t FIELD_ROW_BUBBLES = 12;
-LevelWriter defaultLevel(int32_t slot) {
-    LevelWriter w(WIDTH, HEIGHT);
-    const int32_t rows = 2 + slot % 2;
-    // The deeper fields, whose last row is nearer the launcher, keep to
-    // three or four colours; the shallower ones take three to six.
-    const int32_t colours = rows == 3 ? 3 + (slot / 2) % 2 : 3 + slot % 4;
-    LevelProperties p = baseProperties();
-    p.advanceSeconds = 90;
-    p.shotsPerAdvance = 6;
-    p.popDivisor = 10;
-    p.popGoal = rows * FIELD_ROW_BUBBLES - 4;
-    p.flowStrength = 12;
-    p.flowX = 0;
-    p.flowY = -1;
-    p.defaultStrength = 8;
-    p.popPull = 0;
-    w.properties(p);
-    for (int32_t r = 0; r < rows; ++r)
-        for (int32_t c = 0; c < FIELD_ROW_BUBBLES; ++c)
-            w.bubble({.column = 1 + 2 * c + (r & 1),
-                      .row = 5 + 2 * r,
-                      .kind = 1 + (slot + c + r) % colours,
-                      .tenthsX = -5,  // half a cell left: the rows centred
-                      .big = true,
-                      .fixed = true});
-    return w;
-}
 
 LevelWriter endlessLevel() {
     LevelWriter w(WIDTH, HEIGHT);
@@ -156,10 +114,6 @@ std::map<int32_t, LevelWriter> designedLevels() {
 
 }  // namespace
 
-bool isDefaultLevelSlot(int32_t slot) {
-    return slot > 0 && slot < ids::INTRO_LEVEL_SLOT && designedLevels().count(slot) == 0;
-}
-
 lang::Bytes sampleLevelData() {
     LevelData data;
     data.slot(0, endlessLevel());
@@ -167,7 +121,10 @@ lang::Bytes sampleLevelData() {
     std::map<int32_t, LevelWriter> designed = designedLevels();
     for (int32_t slot = 1; slot < ids::INTRO_LEVEL_SLOT; ++slot) {
         auto it = designed.find(slot);
-        data.slot(slot, it != designed.end() ? it->second : defaultLevel(slot));
+        if (it == designed.end())
+            throw lang::IllegalStateException("sample content: no stage designed for level slot " +
+                                              std::to_string(slot));
+        data.slot(slot, it->second);
     }
     return data.build();
 }

@@ -494,15 +494,14 @@ TEST_F(WholeGame, OneShotStagesFromTheFirstStartToTheEndingAndASecondStart) {
     playTheGame(TuningTables::WORLDS, false);
 }
 
-// The first-entry notice is remembered once the world select was entered
-// (the start of play takes the flag back today: on once that is mended).
-TEST_F(WholeGame, DISABLED_ASecondStartShowsNoFirstEntryNotice) {
+// The first-entry notice is remembered once the world select was entered.
+TEST_F(WholeGame, ASecondStartShowsNoFirstEntryNotice) {
     useLevelData(oneShotLevels());
     playTheGame(TuningTables::WORLDS, true);
 }
 
-// The sample's own stages (on once every slot holds its designed stage).
-TEST_F(WholeGame, DISABLED_TheSampleStagesFromTheFirstStartToTheEnding) {
+// The sample's own stages.
+TEST_F(WholeGame, TheSampleStagesFromTheFirstStartToTheEnding) {
     useLevelData(content::sampleLevelData());
     playTheGame(SAMPLE_WORLDS, true);
 }

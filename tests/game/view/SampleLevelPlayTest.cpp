@@ -56,13 +56,8 @@ std::string levelName(const ::testing::TestParamInfo<int32_t>& info) {
            std::to_string(info.param % TuningTables::LEVELS_PER_WORLD + 1);
 }
 
-// The whole set, once every slot holds its designed stage.
-INSTANTIATE_TEST_SUITE_P(DISABLED_EveryLevel, SampleLevelPlay,
+INSTANTIATE_TEST_SUITE_P(EveryLevel, SampleLevelPlay,
                          ::testing::Range(0, TuningTables::WORLDS * TuningTables::LEVELS_PER_WORLD), levelName);
-// Until then, levels that the content clears today: the designed worlds 0
-// and 1.
-INSTANTIATE_TEST_SUITE_P(LevelsClearedToday, SampleLevelPlay,
-                         ::testing::Range(0, 2 * TuningTables::LEVELS_PER_WORLD), levelName);
 
 }  // namespace
 }  // namespace viewtest

@@ -101,44 +101,6 @@ TEST_F(SampleLevelStart, TheBubblesAreOnTheScreenWhenPlayBegins) {
     });
 }
 
-// The plain bubbles in play by serial number, with their pixel positions.
-std::map<int32_t, std::pair<int32_t, int32_t>> plainBubbles() {
-    std::map<int32_t, std::pair<int32_t, int32_t>> out;
-    for (int32_t i = 0; i < EntityPool::entityCount; ++i) {
-        const Entity& e = *EntityPool::entities[size_t(i)];
-        if (e.isPlainBubble() && e.hasFlags(Entity::FLAG_IN_PLAY)) out[e.serial] = {e.x >> 16, e.y >> 16};
-    }
-    return out;
-}
-
-// A default field hangs where it was laid out until a shot pops it: a
-// minute of play without a shot neither loses the level nor moves a bubble.
-// (The designed stages have taken most slots; the check holds for each
-// default field that remains.)
-TEST_F(SampleLevelStart, TheDefaultFieldsHangForAMinuteWithoutAShot) {
-    forEveryStage([&](const std::string& what, int32_t slot) {
-        if (!content::isDefaultLevelSlot(slot)) return;
-        for (int32_t t = 0; t < 10000 && GameWorld::gameMode != GameWorld::MODE_PLAY; t += 40) world.updateWorld(40);
-        ASSERT_EQ(GameWorld::gameMode, GameWorld::MODE_PLAY) << what;
-        const auto atStart = plainBubbles();
-        ASSERT_FALSE(atStart.empty()) << what;
-        for (int32_t t = 0; t < 60000; t += 40) world.updateWorld(40);
-        ASSERT_EQ(GameWorld::gameMode, GameWorld::MODE_PLAY) << what << " after " << GameWorld::playTime << " ms";
-        const auto later = plainBubbles();
-        EXPECT_EQ(later.size(), atStart.size()) << what;
-        for (const auto& [serial, at] : atStart) {
-            auto it = later.find(serial);
-            if (it == later.end()) {
-                ADD_FAILURE() << what << ": bubble " << serial << " is gone";
-                continue;
-            }
-            EXPECT_LE(std::abs(it->second.first - at.first) + std::abs(it->second.second - at.second), 2)
-                << what << ": bubble " << serial << " moved from (" << at.first << ", " << at.second << ") to ("
-                << it->second.first << ", " << it->second.second << ")";
-        }
-    });
-}
-
 // A stage is won by shooting: a minute of play without a shot may lose it
 // (a field that comes down to the launcher), but never clears it, whatever
 // its spawners, riders and moving bodies do by themselves.
