@@ -171,10 +171,11 @@ PlayBench::~PlayBench() {
 
 void PlayBench::start(const StageId& id, uint32_t seed) {
     // Every stage plays from the state of a fresh start, whatever was played
-    // before; only the play images stay loaded.
-    const int32_t loaded = GameWorld::loadedWorld;
+    // before, with no world loaded: each run loads its world's play images
+    // and meets the intro wait, as the first level of a world in a run does.
+    // (With the images kept, a run after another of its world would skip
+    // the wait, which sets up the opening camera in another order.)
     fresh_->restore();
-    GameWorld::loadedWorld = loaded;
     GameWorld::endlessMode = false;
     GameWorld::cheatMode = true;  // nothing is saved
     GameWorld::currentWorld = id.world;
