@@ -134,6 +134,8 @@ PlayBench::PlayBench(const lang::Bytes& levelData) {
     kit::ImageFactory::resetForTests();
     content::ContentSet set;
     content::addViewImages(set);
+    content::addGameTexts(set);
+    content::addSampleMenus(set);
     set.put(content::ids::LEVEL_DATA, levelData);
     set.writeTo(dir_.path());
     host::setProgramFolderForTests(dir_.path());

@@ -85,9 +85,10 @@ StageId stageOfSlot(int32_t slot);
 // The seeds of run k of a stage (both generators).
 void seedRun(uint32_t seed);
 
-// A folder with the sample content's view pictures and `levelData` as the
-// level data, the kit pointed at it, the real view in the world and the
-// play screens' soft keys; everything put back when it goes.
+// A folder with the sample content's view pictures, play texts and menus
+// (the soft keys' labels) and `levelData` as the level data, the kit
+// pointed at it, the real view in the world and the play screens' soft
+// keys; everything put back when it goes.
 class PlayBench {
 public:
     explicit PlayBench(const lang::Bytes& levelData);
