@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -76,6 +77,10 @@ public:
     // The path of a pack file: the name in the pack folder, beside the
     // executable.
     static std::string packFilePath(const std::string& name);
+    // How messages name a pack file and one of its entries: "the pack file
+    // <path>" and "entry <index> of the pack file <path>".
+    static std::string packFileText(const std::string& name);
+    static std::string packEntryText(const std::string& name, int32_t index);
 
     using CachedResource = std::variant<std::shared_ptr<const lang::Bytes>, std::shared_ptr<lcdui::Image>>;
 
@@ -121,6 +126,11 @@ public:
     static std::optional<lang::String16> decodeText(const lang::Bytes& entry);
     // The text pack of a text id in a language: "l" + language + "_" + bank.
     static std::string textPackName(int32_t language, int32_t id);
+    // Writes `line` on standard error when it is the first report of the
+    // text pack `name` since start-up: one line for each damaged pack a run,
+    // however many of its texts are asked for.
+    static void reportTextPack(const std::string& name, const std::string& line);
+    static void forgetTextPackReports();
 
     static int32_t getLanguage() { return languageIndex; }
     using LanguagePair = std::array<std::optional<lang::String16>, 2>;
@@ -154,6 +164,9 @@ public:
     // Set when start-up has logged that the cursor could not be built; the
     // failure is logged once a run.
     static bool cursorFailureLogged;
+    // The text packs reported since start-up.
+    static std::set<std::string> reportedTextPacks;
+    static std::mutex reportedTextPacksLock;
 
     // ---- Fields of the soft keys, the cursor and frame output that start-up
     // sets (ToolkitCanvasInputState.cpp) -----------------------------------------

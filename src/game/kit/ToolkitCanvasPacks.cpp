@@ -55,13 +55,19 @@ std::string ToolkitCanvas::packFilePath(const std::string& name) {
     return (std::filesystem::path(host::programFolder()) / name).string();
 }
 
+std::string ToolkitCanvas::packFileText(const std::string& name) { return "the pack file " + packFilePath(name); }
+
+std::string ToolkitCanvas::packEntryText(const std::string& name, int32_t index) {
+    return "entry " + std::to_string(index) + " of " + packFileText(name);
+}
+
 bool ToolkitCanvas::openPack(const std::string& name) {
     if (openPackName && *openPackName == name) return true;
     openPackName.reset();
     packBytes = lang::Bytes(4, 0);
     packFailure.reset();
     const auto fail = [&name](const std::string& why) {
-        packFailure = "the pack file " + packFilePath(name) + " " + why;
+        packFailure = packFileText(name) + " " + why;
         return false;
     };
 
@@ -105,7 +111,7 @@ lang::Bytes ToolkitCanvas::packEntry(int32_t index) {
     const lang::Bytes& b = openBytes();
     // After a failed open, the reason the pack could not be read.
     if (!openPackName && packFailure) throw lang::IndexOutOfBoundsException(*packFailure);
-    const std::string pack = openPackName ? "the pack file " + packFilePath(*openPackName) : "the open pack";
+    const std::string pack = openPackName ? packFileText(*openPackName) : "the open pack";
     const int64_t size = int64_t(b.size());
     if (size < 8) throw lang::IndexOutOfBoundsException(pack + " is " + std::to_string(size) + " bytes, no entry count");
     const int32_t count = readPackInt(4);
@@ -153,8 +159,7 @@ std::shared_ptr<lcdui::Image> ToolkitCanvas::createPackImage(int32_t id) {
     std::shared_ptr<const lang::Bytes> bytes = getResource(id);
     std::shared_ptr<lcdui::Image> image = lcdui::Image::createImage(*bytes, 0, int(bytes->size()));
     if (!image)
-        throw lang::IOException("entry " + std::to_string(id & 0xFFFF) + " of the pack file " +
-                                packFilePath(dataPackName(id)) + " does not decode as a picture");
+        throw lang::IOException(packEntryText(dataPackName(id), id & 0xFFFF) + " does not decode as a picture");
     resourceCache.put(id, image);
     return image;
 }

@@ -6,6 +6,7 @@
 #include "game/kit/ToolkitCanvas.h"
 #include "host/Emulator.h"
 #include "host/FileIO.h"
+#include "lang/Console.h"
 #include "profile/lcdui/Font.h"
 #include "profile/midlet/MIDlet.h"
 
@@ -17,6 +18,8 @@ std::vector<std::optional<lang::String16>> ToolkitCanvas::languageCodes;
 std::array<std::optional<lang::String16>, ToolkitCanvas::CONFIG_SLOTS> ToolkitCanvas::configStrings;
 SyncHashMap<int32_t, ToolkitCanvas::CommandValue> ToolkitCanvas::commandTable;
 bool ToolkitCanvas::cursorFailureLogged = false;
+std::set<std::string> ToolkitCanvas::reportedTextPacks;
+std::mutex ToolkitCanvas::reportedTextPacksLock;
 
 namespace {
 
@@ -92,18 +95,39 @@ std::optional<lang::String16> ToolkitCanvas::decodeText(const lang::Bytes& entry
     }
 }
 
+void ToolkitCanvas::reportTextPack(const std::string& name, const std::string& line) {
+    {
+        std::lock_guard lock(reportedTextPacksLock);
+        if (!reportedTextPacks.insert(name).second) return;
+    }
+    lang::writeStderrLine(line);
+}
+
+void ToolkitCanvas::forgetTextPackReports() {
+    std::lock_guard lock(reportedTextPacksLock);
+    reportedTextPacks.clear();
+}
+
 std::optional<lang::String16> ToolkitCanvas::getString(int32_t id) {
     if (id == NO_TEXT) return std::nullopt;
     if (id == EMPTY_TEXT) return lang::String16();
     if (auto cached = textCache.get(id)) return cached;
+    const std::string pack = textPackName(languageIndex, id);
+    const int32_t entry = id & 0xFFFF;
+    std::string why;
     std::optional<lang::String16> text;
     try {
-        openPack(textPackName(languageIndex, id));
-        text = decodeText(packEntry(id & 0xFFFF));
-    } catch (const lang::Exception&) {
+        openPack(pack);
+        text = decodeText(packEntry(entry));
+        if (!text) why = packEntryText(pack, entry) + " is no well-formed text";
+    } catch (const lang::Exception& e) {
+        why = e.what();
+    }
+    if (!text) {
+        reportTextPack(pack, "Text " + pack + " entry " + std::to_string(entry) + " not loaded (" + why + ")");
         return std::nullopt;
     }
-    if (text) textCache.put(id, *text);
+    textCache.put(id, *text);
     return text;
 }
 
@@ -142,6 +166,7 @@ void ToolkitCanvas::initToolkit() {
 
     resourceCache.clear();
     textCache.clear();
+    forgetTextPackReports();
 
     // Language 0 always counts; language k + 1 when its bank-0 pack opens,
     // which leaves it open for the next pass's texts.
@@ -152,7 +177,17 @@ void ToolkitCanvas::initToolkit() {
         languageIndex = k;
         for (int32_t text : {LANGUAGE_NAME_TEXT, LANGUAGE_CODE_TEXT, LANGUAGE_MENU_TEXT})
             scanned.push_back(getString(text));
-        if (k + 1 >= MAX_LANGUAGES || !openPack(textPackName(k + 1, 0))) break;
+        if (k + 1 >= MAX_LANGUAGES) break;
+        const std::string next = textPackName(k + 1, 0);
+        if (!openPack(next)) {
+            // No such file is where the languages end; one that is there
+            // but cannot be read is named.
+            std::error_code ec;
+            if (std::filesystem::exists(packFilePath(next), ec))
+                reportTextPack(next, "Language " + std::to_string(k + 1) + " not loaded (" +
+                                         packFailure.value_or(packFileText(next) + " cannot be read") + ")");
+            break;
+        }
         ++k;
     }
     const size_t languages = size_t(k) + 1;

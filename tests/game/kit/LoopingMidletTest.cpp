@@ -237,7 +237,10 @@ TEST_F(LifecycleThreads, AFailingPassIsLoggedOnceAndTheLoopGoesOn) {
     midlet->startApp();
     ASSERT_TRUE(LoopingMidlet::gameThread.get()->join(std::chrono::seconds(10)));
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "Game loop exception: loader step 4 fails\n");
+    // Start-up names the text pack the fixture lacks, once; the failing
+    // passes are logged once.
+    EXPECT_EQ(err, "Text l0_0 entry 0 not loaded (" + ToolkitCanvas::packFileText("l0_0") +
+                       " is missing)\nGame loop exception: loader step 4 fails\n");
     EXPECT_EQ(midlet->paints.load(), 3) << "the failed passes painted nothing";
 }
 

@@ -1,7 +1,9 @@
+#include <filesystem>
 #include <optional>
 
 #include "LogCapture.h"
 #include "PackFixture.h"
+#include "content/ByteWriter.h"
 #include "content/ContentSet.h"
 #include "content/Images.h"
 #include "content/Texts.h"
@@ -36,6 +38,7 @@ protected:
         ToolkitCanvas::cursorPlayerB.reset();
         ToolkitCanvas::commandTable.clear();
         ToolkitCanvas::cursorFailureLogged = false;
+        ToolkitCanvas::forgetTextPackReports();
         kit::ImageFactory::resetForTests();
     }
     // Bank 0 of a language: name (0), code (1), menu text (83).
@@ -144,6 +147,71 @@ TEST_F(Texts, FailuresAreNotCachedAndTriedAgain) {
     fixed.set(0, content::textEntry(std::string("now there")));
     writePack("l0_3", fixed);
     EXPECT_EQ(ToolkitCanvas::getString(content::textId(3, 0)), text(u"now there"));
+}
+
+// Each damaged or missing text pack, with the one line its texts give on
+// standard error however often they are asked for: the file with its path
+// beside the executable and what is wrong, in the words of the data packs.
+TEST_F(Texts, DamagedTextPacksAreNamedOnceWithTheirPath) {
+    content::Pack two;
+    two.set(0, content::textEntry(std::string("one")));
+    two.set(1, content::textEntry(std::string("two")));
+    const Bytes whole = two.build();
+    const Bytes cut(whole.begin(), whole.begin() + 20);
+    const auto words = [](std::initializer_list<int32_t> values, const Bytes& tail) {
+        content::ByteWriter w;
+        for (int32_t v : values) w.s32(v);
+        w.bytes(tail);
+        return w.take();
+    };
+    content::Pack malformed;
+    malformed.set(0, Bytes{0, 2, 0xC3, 0x41});
+    const std::string pack = "the pack file " + dir.file("l0_3");
+    const std::string declared = std::to_string(whole.size());
+    struct Case {
+        const char* what;
+        std::optional<Bytes> file;  // none: no file
+        int32_t entry;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, 0, pack + " is missing"},
+        {"shorter than its header declares", cut, 1,
+         pack + " is 20 bytes long, shorter than the " + declared + " bytes its header declares"},
+        {"a table longer than the pack", words({16, 3, 12, 13}, {}), 0,
+         pack + " is shorter than its own table says: 3 entries need 20 bytes, its size is 16"},
+        {"an entry outside the pack", words({18, 2, 16, 99}, {1, 2}), 0,
+         "entry 0 of " + pack + " spans bytes 16..99, outside 16..18"},
+        {"an entry past the count", whole, 2, pack + " holds 2 entries, none numbered 2"},
+        {"a malformed text", malformed.build(), 0, "entry 0 of " + pack + " is no well-formed text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolkitCanvas::clearResourceCaches();
+        ToolkitCanvas::forgetTextPackReports();
+        std::filesystem::remove(dir.file("l0_3"));
+        if (c.file) writeRaw("l0_3", *c.file);
+        testing::internal::CaptureStderr();
+        for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(ToolkitCanvas::getString(content::textId(3, c.entry)), std::nullopt);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Text l0_3 entry " + std::to_string(c.entry) + " not loaded (" + c.why + ")\n");
+    }
+
+    // The scan: a next language with no bank-0 pack is where the languages
+    // end, and says nothing; one whose pack is there but cut is named.
+    language(0, "en");
+    write();
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "a cut language pack" : "no next language");
+        if (present) writeRaw("l1_0", cut);
+        testing::internal::CaptureStderr();
+        ToolkitCanvas::initToolkit();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  present ? "Language 1 not loaded (the pack file " + dir.file("l1_0") + " is 20 bytes long, shorter than the " +
+                                declared + " bytes its header declares)\n"
+                          : "");
+        EXPECT_EQ(ToolkitCanvas::getLanguages().size(), 1u);
+    }
 }
 
 TEST_F(Texts, SetLanguageReloadsACachedText) {

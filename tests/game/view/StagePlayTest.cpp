@@ -4,7 +4,8 @@
 // shots spent below the goal, time spent, no shot to fire, a stage that
 // ends before the first shot) and reports riders that leave the field and
 // bubbles off the screen when play begins; the static check of the content
-// agrees with the play where it can tell.
+// agrees with the play where it can tell; and a run comes out the same
+// whatever the bench played before it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,8 @@
 #include "LevelFixtures.h"
 #include "StagePlay.h"
 #include "content/Levels.h"
+#include "WorldSnapshot.h"
+#include "content/SampleContent.h"
 #include "content/StageEnds.h"
 #include "game/world/EntityPool.h"
 
@@ -30,6 +33,7 @@ using testsupport::play::PlayBench;
 using testsupport::play::StageId;
 using testsupport::play::StageLimits;
 using testsupport::play::StageResult;
+using testsupport::play::WorldSnapshot;
 
 constexpr int32_t ROW_BUBBLES = 10;
 
@@ -146,6 +150,36 @@ TEST(StagePlay, ThePlayerClearsEachKindAndTheBenchTellsWhatEndedTheOthers) {
         if (c.outcome == Outcome::TimeOut || c.fault.rfind("entities that left", 0) == 0) {
             EXPECT_FALSE(cannotEnd.empty());
         }
+    }
+}
+
+// A stage and seed played first on a fresh bench, then again after other
+// stages (of another world and of its own): the same run, shot for shot,
+// and the same world at its end.
+TEST(StagePlay, ARunIsTheSameWhateverWasPlayedBeforeIt) {
+    struct Case {
+        int32_t slot;
+        uint32_t seed;
+        std::vector<int32_t> before;
+    };
+    // Slot 49 opens world 3's first level, slot 50 is its second stage.
+    const Case cases[] = {{49, 1, {55}}, {50, 1, {5, 52}}};
+    const lang::Bytes data = content::sampleLevelData();
+    for (const Case& c : cases) {
+        const StageId id = testsupport::play::stageOfSlot(c.slot);
+        SCOPED_TRACE(id.text());
+        PlayBench bench(data);
+        const StageResult alone = bench.play(id, c.seed);
+        const WorldSnapshot aloneEnd = WorldSnapshot::take();
+        for (int32_t slot : c.before) bench.play(testsupport::play::stageOfSlot(slot), 2);
+        const StageResult after = bench.play(id, c.seed);
+        EXPECT_EQ(outcomeName(after.outcome), outcomeName(alone.outcome));
+        EXPECT_EQ(after.shots, alone.shots);
+        EXPECT_EQ(after.popped, alone.popped);
+        EXPECT_EQ(after.playMs, alone.playMs);
+        std::string differences;
+        for (const std::string& d : WorldSnapshot::take().differences(aloneEnd)) differences += " " + d;
+        EXPECT_EQ(differences, "");
     }
 }
 

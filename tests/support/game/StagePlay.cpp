@@ -134,6 +134,8 @@ PlayBench::PlayBench(const lang::Bytes& levelData) {
     kit::ImageFactory::resetForTests();
     content::ContentSet set;
     content::addViewImages(set);
+    content::addGameTexts(set);
+    content::addSampleMenus(set);
     set.put(content::ids::LEVEL_DATA, levelData);
     set.writeTo(dir_.path());
     host::setProgramFolderForTests(dir_.path());
@@ -171,10 +173,11 @@ PlayBench::~PlayBench() {
 
 void PlayBench::start(const StageId& id, uint32_t seed) {
     // Every stage plays from the state of a fresh start, whatever was played
-    // before; only the play images stay loaded.
-    const int32_t loaded = GameWorld::loadedWorld;
+    // before, with no world loaded: each run loads its world's play images
+    // and meets the intro wait, as the first level of a world in a run does.
+    // (With the images kept, a run after another of its world would skip
+    // the wait, which sets up the opening camera in another order.)
     fresh_->restore();
-    GameWorld::loadedWorld = loaded;
     GameWorld::endlessMode = false;
     GameWorld::cheatMode = true;  // nothing is saved
     GameWorld::currentWorld = id.world;

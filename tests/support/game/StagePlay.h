@@ -1,8 +1,8 @@
 // Plays one stage of a level with the scripted player, as a player meets it:
 // the level screen's set-up (its loading steps, the play images of the
-// stage's world), every level before it completed, the stage's colour seed
-// fixed; the intro wait confirmed, the opening camera watched, then shots
-// until the stage ends or a limit is reached. While it plays it checks that
+// stage's world loaded afresh), every level before it completed, the
+// stage's colour seed fixed; the intro wait confirmed, the opening camera
+// watched, then shots until the stage ends or a limit is reached. While it plays it checks that
 // every entity stays within the level's bounds, and once the camera has
 // come to rest at the start of play that the field's bubbles are on the
 // screen.
@@ -85,9 +85,10 @@ StageId stageOfSlot(int32_t slot);
 // The seeds of run k of a stage (both generators).
 void seedRun(uint32_t seed);
 
-// A folder with the sample content's view pictures and `levelData` as the
-// level data, the kit pointed at it, the real view in the world and the
-// play screens' soft keys; everything put back when it goes.
+// A folder with the sample content's view pictures, play texts and menus
+// (the soft keys' labels) and `levelData` as the level data, the kit
+// pointed at it, the real view in the world and the play screens' soft
+// keys; everything put back when it goes.
 class PlayBench {
 public:
     explicit PlayBench(const lang::Bytes& levelData);
@@ -96,6 +97,8 @@ public:
     PlayBench& operator=(const PlayBench&) = delete;
 
     // Starts the stage as the level screen does and plays it to its end.
+    // Each run starts from the bench's state at set-up, so a stage and seed
+    // come out the same whatever the bench played before.
     StageResult play(const StageId& id, uint32_t seed, const StageLimits& limits = {},
                      const PlayerOptions& options = {});
     // Starts the stage as the level screen does (mode 3 or 5 follows).
