@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -74,9 +75,12 @@ constexpr int32_t POINTER_RELEASE = 3;
 constexpr int32_t RETRY = 23;
 constexpr int32_t LEVEL_COMPLETE_SOUND = 0xC0007;
 // Attempts at one level, and frames of one attempt, before the run gives
-// up on it.
+// up on it. An attempt that runs out its frames is left through the pause
+// list's restart and counts as a failure.
 constexpr int32_t ATTEMPTS = 6;
 constexpr int32_t ATTEMPT_FRAMES = 300000 / FRAME_MS;
+// The run's colours start from a fixed seed, so it repeats.
+constexpr int32_t COLOUR_SEED = 20270105;
 
 lang::Bytes readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -306,6 +310,8 @@ protected:
         ScriptedPlayer player(*m->gameApp->world, {.frameMs = FRAME_MS});
         MidletControls controls(*m);
         int32_t panel = -1, mode = GameWorld::gameMode, menu = 0, frames = 0, attemptFrames = 0;
+        bool restarting = false;
+        GameWorld::colourSeed = COLOUR_SEED;
         const int32_t maxFrames = 40000 * worlds;
         for (; frames < maxFrames; ++frames) {
             if (showing(false, MenuHost::MAIN_MENU)) break;
@@ -327,16 +333,29 @@ protected:
                 if (GameWorld::gameMode != mode && GameWorld::gameMode == GameWorld::MODE_COMPLETE) j.completed += 1;
                 if (GameWorld::gameMode != mode && GameWorld::gameMode == GameWorld::MODE_INTRO_CAMERA) attemptFrames = 0;
                 mode = GameWorld::gameMode;
-                if (++attemptFrames > ATTEMPT_FRAMES) {
-                    ADD_FAILURE() << "a stage that does not end: " << where() << ", " << GameWorld::bubblesPopped
-                                  << " popped of " << GameWorld::popGoal;
-                    return j;
+                if (restarting) {
+                    frame();
+                    continue;
                 }
-                levelFrame(player, controls, j.failures);
+                if (++attemptFrames > ATTEMPT_FRAMES) {
+                    // A stage the player could not end: restart the level.
+                    std::cout << "restarting a stage that did not end: " << where() << ", "
+                              << GameWorld::bubblesPopped << " popped of " << GameWorld::popGoal << "\n";
+                    j.failures += 1;
+                    restarting = true;
+                    m->keyEvent(GameWorld::COMMAND_PAUSE, COMMAND);
+                    frame();
+                } else {
+                    levelFrame(player, controls, j.failures);
+                }
                 if (j.failures > ATTEMPTS * (j.completed + 1)) {
                     ADD_FAILURE() << "gave up after " << j.failures << " failures: " << where();
                     return j;
                 }
+            } else if (screen == GameApp::OPTIONS_SCREEN && restarting) {
+                restarting = false;
+                attemptFrames = 0;
+                choose(GameApp::TARGET_START_PLAY);
             } else {
                 j.introFrames += screen == GameApp::INTRO_SCREEN;
                 frame();
