@@ -1,8 +1,9 @@
 // The static check that a stage can end, on stages built here and started
 // as the game starts them: a pop goal beyond the bubbles a stage without a
 // spawner holds, a stage of limited shots whose goal needs more shots than
-// it has, a kind-1 stage whose power-ups never spend a shot, and riders
-// that their spawn area carries off the field; the stages that can end
+// it has, a kind-1 stage whose power-ups never spend a shot, splitters
+// that can hang from a spawner's body, and riders that their spawn area
+// carries off the field; the stages that can end
 // pass. (StagePlayTest holds the check against the scripted player's play.)
 #include <gtest/gtest.h>
 
@@ -59,6 +60,16 @@ TEST(StageEnds, StagesThatCannotEndAreToldWhyAndTheOthersPass) {
     spawning.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 8, .period = 1000, .colours = {1, 2}});
     LevelWriter shotsSpawning = eight(2, 40);
     shotsSpawning.spawner({.kind = SpawnerKind::Field, .x = 12, .y = 8, .period = 1000, .colours = {1, 2}});
+    const auto splitters = [](SpawnerKind kind) {
+        LevelWriter w = eight(0, 6);
+        w.kind9Chance(30);
+        if (kind == SpawnerKind::Moving)
+            w.spawner({.kind = kind, .x = 0, .y = 10, .period = 3000, .colours = {9}, .velocityX = 3});
+        else
+            w.spawner({.kind = kind, .x = 6, .y = 2, .period = 1500, .initialCount = 2, .colours = {1, 9, 2},
+                       .linkFactor = 64, .groupLimit = 4});
+        return w;
+    };
     const std::vector<Case> cases = {
         {"a goal the bubbles reach", eight(0, 7), ""},
         {"a goal of all the bubbles", eight(0, 8), "its pop goal of 8 needs 9 pops, and it holds 8 bubbles"},
@@ -74,6 +85,8 @@ TEST(StageEnds, StagesThatCannotEndAreToldWhyAndTheOthersPass) {
         {"a sweep among other power-ups", eight(1, 0, {7, 3}), ""},
         {"a fixed rider that stays", withRider(true, 12, {{2, 2}, {10, 2}, {2, 6}}), ""},
         {"a fixed rider carried off", withRider(true, 20, {{2, 2}, {10, 2}}), "a fixed rider at (328, 136) is carried"},
+        {"splitters on a vine", splitters(SpawnerKind::Group), "a splitter from the spawner at (104, 40) can hang"},
+        {"splitters thrown loose", splitters(SpawnerKind::Moving), ""},
         {"a loose rider with a small path", withRider(false, 12, {{2, 2}, {3, 2}}), ""},
         {"a loose rider with a long path", withRider(false, 12, {{2, 2}, {8, 2}}),
          "a loose rider at (200, 136) is pushed on by offsets of up to 96 pixels"},

@@ -196,18 +196,22 @@ void addWorld2Levels(DesignedLevels& out) {
         drawBubbles(w, {"Y  P  B  G  V  Y"}, {.x = cellCentre(4), .y = cellCentre(6), .fixed = false});
         out.emplace(45, std::move(w));
     }
-    {  // Vines with splitters in them: a splitter sheds loose bubbles until
-       // the vine is cut above it; what falls, the launcher's sink takes.
+    {  // Vines, and splitters thrown in over them: a splitter sheds loose
+       // bubbles as it drifts down, until the launcher's sink takes it with
+       // the rest of what falls. (A splitter no shot pops, so none hangs
+       // from a vine's body, where nothing could cut it loose.)
         LevelWriter w(WIDTH, HEIGHT);
         LevelProperties p = fieldProperties(24, 1);
         p.flowStrength = 14;
         p.flowY = 0;  // towards the launcher
         w.properties(p);
-        w.kind9Chance(12);
+        w.kind9Chance(60);
         w.sinkSlots(1).sink(10, 15, 5, 3);
         for (int32_t k = 0; k < 4; ++k)
-            w.spawner({.kind = SpawnerKind::Group, .x = 3 + 6 * k, .y = 2, .period = 1600, .initialCount = 2,
-                       .colours = {1 + k, 9, 2 + (k + 1) % 4, 5}, .linkFactor = 64, .groupLimit = 4});
+            w.spawner({.kind = SpawnerKind::Group, .x = 3 + 6 * k, .y = 2, .period = 1600, .initialCount = 3,
+                       .colours = {1 + k, 2 + (k + 1) % 4, 5}, .linkFactor = 64, .groupLimit = 4});
+        w.spawner({.kind = SpawnerKind::Moving, .x = 0, .y = 5, .period = 6000, .colours = {9}, .velocityX = 3,
+                   .velocityY = -1});
         out.emplace(46, std::move(w));
     }
 

@@ -16,6 +16,11 @@ using world::Entity;
 using world::EntityPool;
 using world::GameWorld;
 
+// Spawner types whose bubbles hang from the spawner's body, and the colour
+// code of a splitter.
+constexpr int32_t LINKED_GROUP = 2, LINKED_RING = 3;
+constexpr int32_t SPLITTER_CODE = 9;
+
 bool spawns() {
     for (int32_t i = 0; i < GameWorld::spawnerCount; ++i)
         if (GameWorld::spawners[size_t(i)][5] > 0 && !GameWorld::spawnerColours[size_t(i)].empty()) return true;
@@ -111,6 +116,19 @@ std::vector<std::string> stageEndFaults(const lang::Bytes& data, int32_t world, 
                           " bubbles: it needs at least " + std::to_string(goal - placed + 1) +
                           " shots, of which all but the last land and are popped, and it has " + std::to_string(shots));
     }
+    // A splitter is no colour a shot pops: it leaves the field only by
+    // falling. One that a spawner links to its body can stay there, alone
+    // on the link, once the spawner stops, and sheds bubbles for ever.
+    if ((kind == 0 || kind == 3) && GameWorld::kind9Skip < 100)
+        for (int32_t i = 0; i < std::min<int32_t>(GameWorld::spawnerCount, int32_t(GameWorld::spawners.size())); ++i) {
+            const auto& r = GameWorld::spawners[size_t(i)];
+            const auto& codes = GameWorld::spawnerColours[size_t(i)];
+            if ((r[14] == LINKED_GROUP || r[14] == LINKED_RING) &&
+                std::find(codes.begin(), codes.end(), SPLITTER_CODE) != codes.end())
+                out.push_back("a splitter from the spawner at (" + std::to_string(r[0]) + ", " +
+                              std::to_string(r[1]) +
+                              ") can hang from its body, where no shot cuts it loose, and shed bubbles for ever");
+        }
     for (int32_t i = 0; i < EntityPool::entityCount; ++i) {
         const Entity& e = *EntityPool::entities[size_t(i)];
         if (e.spawnAreaId == 0 || !e.hasFlags(Entity::FLAG_IN_PLAY)) continue;

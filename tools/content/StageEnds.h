@@ -32,6 +32,10 @@ bool loadSlotAfresh(const lang::Bytes& data, int32_t slot);
 //   but the last), so a goal above the bubbles needs that many shots more.
 //   A stage of level kind 1 whose list holds only the beam sweep never
 //   spends a shot.
+// - In level kinds 0 and 3 no spawner that links its bubbles to its body
+//   (a group or a travelling one) may list the splitter's code: a splitter
+//   left hanging from the body when the spawner stops can never be cut
+//   loose, and the bubbles it sheds keep the field from emptying.
 // - A rider of a spawn area is carried by the area's offset from its first
 //   point: a fixed one must stay on the field at every point of the path;
 //   a loose one is pushed on by that offset every tick until the field's

@@ -74,11 +74,12 @@ constexpr int32_t PRESS = 0, RELEASE = 1, COMMAND = 3;
 constexpr int32_t POINTER_RELEASE = 3;
 constexpr int32_t RETRY = 23;
 constexpr int32_t LEVEL_COMPLETE_SOUND = 0xC0007;
-// Attempts at one level, and frames of one attempt, before the run gives
-// up on it. An attempt that runs out its frames is left through the pause
-// list's restart and counts as a failure.
+// Attempts at one level, and frames of play of one stage, before the run
+// gives up on it. A stage that runs out its frames is left through the
+// pause list's restart and counts as a failure.
 constexpr int32_t ATTEMPTS = 6;
 constexpr int32_t ATTEMPT_FRAMES = 300000 / FRAME_MS;
+constexpr int32_t RESTART_WAIT_FRAMES = 50;
 // The run's colours start from a fixed seed, so it repeats.
 constexpr int32_t COLOUR_SEED = 20270105;
 
@@ -311,8 +312,9 @@ protected:
         MidletControls controls(*m);
         int32_t panel = -1, mode = GameWorld::gameMode, menu = 0, frames = 0, attemptFrames = 0;
         bool restarting = false;
+        int32_t restartWait = 0;
         GameWorld::colourSeed = COLOUR_SEED;
-        const int32_t maxFrames = 40000 * worlds;
+        const int32_t maxFrames = 60000 * worlds;
         for (; frames < maxFrames; ++frames) {
             if (showing(false, MenuHost::MAIN_MENU)) break;
             if (!inGame() || engine().loading || engine().pendingScreen != -1) {
@@ -334,15 +336,19 @@ protected:
                 if (GameWorld::gameMode != mode && GameWorld::gameMode == GameWorld::MODE_INTRO_CAMERA) attemptFrames = 0;
                 mode = GameWorld::gameMode;
                 if (restarting) {
+                    // The pause list is on its way, unless the stage ended
+                    // before the pause was taken.
+                    if (++restartWait > RESTART_WAIT_FRAMES) restarting = false;
                     frame();
                     continue;
                 }
-                if (++attemptFrames > ATTEMPT_FRAMES) {
+                if (GameWorld::gameMode == GameWorld::MODE_PLAY && ++attemptFrames > ATTEMPT_FRAMES) {
                     // A stage the player could not end: restart the level.
                     std::cout << "restarting a stage that did not end: " << where() << ", "
                               << GameWorld::bubblesPopped << " popped of " << GameWorld::popGoal << "\n";
                     j.failures += 1;
                     restarting = true;
+                    restartWait = 0;
                     m->keyEvent(GameWorld::COMMAND_PAUSE, COMMAND);
                     frame();
                 } else {
