@@ -16,8 +16,9 @@ using world::Entity;
 using world::EntityPool;
 using world::GameWorld;
 
-// Spawner types whose bubbles hang from the spawner's body, and the colour
-// code of a splitter.
+// The field of a spawner record that holds its type, the types whose
+// bubbles hang from the spawner's body, and the colour code of a splitter.
+constexpr size_t SPAWNER_TYPE_FIELD = 14;
 constexpr int32_t LINKED_GROUP = 2, LINKED_RING = 3;
 constexpr int32_t SPLITTER_CODE = 9;
 
@@ -123,7 +124,7 @@ std::vector<std::string> stageEndFaults(const lang::Bytes& data, int32_t world, 
         for (int32_t i = 0; i < std::min<int32_t>(GameWorld::spawnerCount, int32_t(GameWorld::spawners.size())); ++i) {
             const auto& r = GameWorld::spawners[size_t(i)];
             const auto& codes = GameWorld::spawnerColours[size_t(i)];
-            if ((r[14] == LINKED_GROUP || r[14] == LINKED_RING) &&
+            if ((r[SPAWNER_TYPE_FIELD] == LINKED_GROUP || r[SPAWNER_TYPE_FIELD] == LINKED_RING) &&
                 std::find(codes.begin(), codes.end(), SPLITTER_CODE) != codes.end())
                 out.push_back("a splitter from the spawner at (" + std::to_string(r[0]) + ", " +
                               std::to_string(r[1]) +
